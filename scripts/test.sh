@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Sets up the machine, builds everything and runs every test: once plainly, once under
+# AddressSanitizer + UndefinedBehaviorSanitizer, and the threaded folders under ThreadSanitizer.
+# Any failure or sanitizer report fails the run.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/setup.sh
+
+jobs=$(nproc)
+gen=()
+command -v ninja >/dev/null && gen=(-G Ninja)
+
+echo "== build and test"
+cmake -S . -B build/main "${gen[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_WERROR=ON >/dev/null
+cmake --build build/main -j "$jobs"
+ctest --test-dir build/main -j "$jobs" --output-on-failure --no-tests=error
+
+echo "== benchmarks (smoke run)"
+for b in build/main/bench/bench_*; do
+  [ -x "$b" ] || continue
+  "$b" --benchmark_min_time=0.01 >/dev/null
+done
+
+export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:halt_on_error=1
+export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+echo "== address and undefined-behaviour sanitizers"
+cmake -S . -B build/asan "${gen[@]}" -DCMAKE_BUILD_TYPE=Debug -DQV_SANITIZE=address,undefined -DQV_BENCH=OFF >/dev/null
+cmake --build build/asan -j "$jobs"
+ctest --test-dir build/asan -j "$jobs" --output-on-failure --no-tests=error
+
+echo "== thread sanitizer"
+export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
+cmake -S . -B build/tsan "${gen[@]}" -DCMAKE_BUILD_TYPE=Debug -DQV_SANITIZE=thread -DQV_BENCH=OFF >/dev/null
+cmake --build build/tsan -j "$jobs"
+ctest --test-dir build/tsan -j "$jobs" --output-on-failure -L tsan
+echo "== all tests passed"
