@@ -1,0 +1,47 @@
+// The engine's audio: background music and effects. Headless, it records every call and the
+// resulting state, which tests read through state().
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace pf {
+
+class Sound {
+ public:
+  static Sound& shared();
+
+  void playMusic(const std::string& file, bool loop = true);
+  void stopMusic();
+  void pauseMusic();
+  void resumeMusic();
+  void setMusicVolume(float v);
+
+  void preloadEffect(const std::string& file);
+  void unloadEffect(const std::string& file);
+  unsigned playEffect(const std::string& file, bool loop = false);  // id > 0
+  void stopEffect(unsigned id);
+  void stopAllEffects();
+  void pauseAllEffects();
+  void resumeAllEffects();
+
+  struct Effect {
+    std::string file;
+    bool loop;
+  };
+  struct State {
+    std::string music;  // empty: none playing
+    bool musicLooped = false;
+    bool musicPaused = false;
+    float musicVolume = 1.0f;
+    bool effectsPaused = false;
+    std::map<unsigned, Effect> liveEffects;  // looped effects stay live until stopped
+    std::vector<std::string> preloaded;
+    std::vector<std::string> calls;  // "playMusic sound_x.mp3", "playEffect a.wav loop", ...
+  };
+  State state() const;
+  void reset();  // tests
+};
+
+}  // namespace pf
