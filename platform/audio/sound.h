@@ -1,8 +1,12 @@
 // The engine's audio: background music and effects. Headless, it records every call and the
-// resulting state, which tests read through state().
+// resulting state, which tests read through state(). Thread-safe.
+// Call records are "<call>[ <argument>]", with " loop" after a looped file: "playMusic a.mp3 loop",
+// "playEffect b.wav", "setMusicVolume 0.5", "stopEffect 3", "pauseAllEffects".
+// Once-only effects end at once (they get an id but never stay live).
 #pragma once
 
 #include <map>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -41,7 +45,12 @@ class Sound {
     std::vector<std::string> calls;  // "playMusic sound_x.mp3", "playEffect a.wav loop", ...
   };
   State state() const;
-  void reset();  // tests
+  void reset();  // tests: the state of a fresh engine, ids from 1 again
+
+ private:
+  mutable std::mutex m_;
+  State s_;
+  unsigned nextId_ = 1;
 };
 
 }  // namespace pf

@@ -1,10 +1,15 @@
 // A scripted, recording host for tests. Thread-safe.
+// A class is present once one of its methods has been provided; its activity is then a non-zero ref
+// (unless set missing). Calls to present methods on a non-zero object are recorded, activity
+// lookups too (method "getActivity"); a missing method or object answers None and records nothing.
+// Handlers run outside the host's lock, so they may call back into it.
 #pragma once
 
 #include <functional>
 #include <map>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/host/host_runtime.h"
@@ -33,6 +38,26 @@ class FakeHost : public HostRuntime {
   bool has(const std::string& cls, const std::string& method, const std::string& sig) override;
   HostValue call(HostRef obj, const std::string& cls, const std::string& method, const std::string& sig,
                  const std::vector<HostValue>& args) override;
+  void attachThread() override;
+  void detachThread() override;
+  int attachedThreads() const;  // attaches minus detaches
+
+  FakeHost();
+
+ private:
+  struct Method {
+    std::string sig;
+    Handler handler;
+  };
+  mutable std::mutex m_;
+  std::thread::id owner_;
+  std::map<std::pair<std::string, std::string>, Method> methods_;  // (class, method)
+  std::map<std::string, bool> activityMissing_;
+  std::map<std::string, HostRef> classRefs_;
+  std::vector<Call> calls_;
+  int attached_ = 0;
+
+  HostRef refOf(const std::string& cls) const;  // under m_
 };
 
 }  // namespace pf

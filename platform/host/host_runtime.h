@@ -17,6 +17,7 @@ struct HostValue {
   static HostValue text(std::string v) { return {Text, 0, std::move(v)}; }
   static HostValue integer(int v) { return {Int, v, {}}; }
   static HostValue null() { return {Null, 0, {}}; }
+  bool operator==(const HostValue&) const = default;
 };
 
 using HostRef = uintptr_t;  // 0: no object

@@ -1,6 +1,8 @@
 // The engine's user-default store: text and bool values by key, kept in a file in the writable
 // directory. One lock guards every read and write (workers read and write identity keys).
-// Every set is written to disk at once, atomically (temporary file, then rename).
+// Every set is written to disk at once, atomically (temporary file, then rename), so the file is
+// always whole. A damaged file is logged and the store starts empty. A text read as a bool (or the
+// reverse) answers the default.
 #pragma once
 
 #include <string>
@@ -20,6 +22,7 @@ class UserDefaultStore {
   void useFile(const std::string& path);  // default: <writable path>/UserDefault.json
   void useMemory();                       // tests: nothing touches the disk
   void clear();                           // tests: forget every key
+  std::string filePath();                 // the file in use; empty in memory
 };
 
 }  // namespace pf
