@@ -171,21 +171,22 @@ void UserDefaultStore::flush() {
   if (s.dirty) writeOut(s);
 }
 
-void UserDefaultStore::useFile(const std::string& path) {
+// Switches the backing; the values are read again at the next access.
+static void reopen(bool memory, const std::string* path) {
   auto& s = st();
   std::lock_guard<std::mutex> g(s.m);
-  s.memory = false;
-  s.path = path;
+  s.memory = memory;
+  if (path) s.path = *path;
   s.loaded = false;
   s.dirty = false;
 }
 
+void UserDefaultStore::useFile(const std::string& path) {
+  reopen(false, &path);
+}
+
 void UserDefaultStore::useMemory() {
-  auto& s = st();
-  std::lock_guard<std::mutex> g(s.m);
-  s.memory = true;
-  s.loaded = false;
-  s.dirty = false;
+  reopen(true, nullptr);
 }
 
 void UserDefaultStore::clear() {
