@@ -47,7 +47,7 @@ MyLocal* MyLocal::sharedInstance() {
 }
 
 void MyLocal::initLocal() {
-  tables_.clear();
+  if (!tables_.empty()) return;  // texts already handed out must stay valid
   for (const LanguageTable& lang : kLanguages) {
     std::map<int, std::string> table;
     for (const localtexts::Row& row : lang.rows()) table.emplace(row.key, row.text);

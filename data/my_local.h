@@ -107,7 +107,7 @@ class MyLocal : public pf::Object {
   // The first call creates the store and fills all eight tables.
   static MyLocal* sharedInstance();
 
-  // Creates the eight tables, in the order ko, en, ja, de, es, fr, zh, it.
+  // Creates the eight tables, in the order ko, en, ja, de, es, fr, zh, it; a later call keeps them.
   void initLocal();
 
   // The device's language code, read anew on every call.
