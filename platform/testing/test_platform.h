@@ -1,0 +1,78 @@
+// The headless test fixture. Each instance starts from a fresh director (scene, timers, actions,
+// touch and back-key routers), an empty release pool, a fake clock that follows the frames, a
+// temporary writable folder and a captured log; its destructor tears all of that down again.
+//
+//   pf::TestPlatform tp;
+//   tp.director().runWithScene(scene);
+//   tp.step();            // the scene enters
+//   tp.tap({160, 240});
+//   tp.step(6);
+#pragma once
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/app/director.h"
+#include "platform/base/geometry.h"
+#include "platform/render/renderer.h"
+#include "platform/sys/clock.h"
+
+namespace pf {
+
+class Node;
+
+class TestPlatform {
+ public:
+  struct Options {
+    Size framePx{640, 960};
+    bool clockFollowsFrames = true;
+    bool draw = true;  // draw every frame into the recording renderer
+  };
+
+  TestPlatform();
+  explicit TestPlatform(Options options);
+  virtual ~TestPlatform();
+  TestPlatform(const TestPlatform&) = delete;
+  TestPlatform& operator=(const TestPlatform&) = delete;
+
+  Director& director() { return *Director::shared(); }
+  FakeClock& clock() { return clock_; }
+  RecordingRenderer& renderer() { return renderer_; }  // the ops of the last frame drawn
+  const std::string& writablePath() const { return writable_; }
+
+  // Frames.
+  void step(int frames = 1);
+  void stepSeconds(double seconds);                                  // framesFor(seconds) frames
+  bool stepUntil(const std::function<bool()>& done, int maxFrames);  // true once done() holds
+
+  // Input between frames, in design points.
+  void touchDown(Point p, int id = 0);
+  void touchMove(Point p, int id = 0);
+  void touchUp(Point p, int id = 0);
+  void touchCancel(Point p, int id = 0);
+  void tap(Point p, int id = 0);                            // down and up with no frame between
+  void drag(Point from, Point to, int frames, int id = 0);  // a move each frame, then up at `to`
+  void backKey();
+
+  // What happened.
+  std::vector<std::string> logLines() const;
+  std::vector<std::pair<std::string, std::string>> messageBoxes() const;  // (title, text)
+
+  // The running scene's tree.
+  Node* find(const std::function<bool(Node*)>& pred) const;  // first match, depth first
+  std::string dumpTree() const;  // one line per node: class, tag, z, position, flags
+
+  // Work to do at teardown, after the director is gone (services added by later fixtures).
+  void onTeardown(std::function<void()> fn) { teardown_.push_back(std::move(fn)); }
+
+ private:
+  Options options_;
+  FakeClock clock_;
+  RecordingRenderer renderer_;
+  std::string writable_;
+  std::vector<std::function<void()>> teardown_;
+};
+
+}  // namespace pf
