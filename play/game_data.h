@@ -3,6 +3,9 @@
 // functions in a block here, and a sender names a message ("MP_startFire") and passes its
 // arguments. One table (hubMessages) holds every message with its argument form and its slot.
 //
+//   GameData::sharedGameData()->regBlock(HubBlock::MS, this, {pf::sel(&MapScanner::scanMap),
+//                                                            pf::sel(&MapScanner::resetRects)});
+//
 // Rendering thread only. Receivers are held without a reference; the play scene withdraws every
 // registration when it leaves, so a message sent during its teardown reaches no freed receiver.
 #pragma once
@@ -94,6 +97,7 @@ enum class HubForm {
   getArray,
   pointObjectSel,
 };
+static_assert(static_cast<std::size_t>(HubForm::pointObjectSel) + 1 == std::variant_size_v<HubSlot>);
 
 // One row of the hub: a message, the form it travels in and the slot it calls. The two unnamed
 // slots (the cursor's speed change and the dispatcher's minion replication) have a null name and
