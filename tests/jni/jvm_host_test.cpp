@@ -1,0 +1,280 @@
+// The real JNI boundary: an embedded JVM loads the game's shared library, a Java stand-in host
+// answers dialogs, purchases and price queries from its own UI thread, and the answers reach the
+// game on the rendering thread (here: the test's main thread, which steps the director).
+#include <gtest/gtest.h>
+
+#ifdef QV_NO_JVM
+
+TEST(JvmHost, SkippedUnderSanitizers) {
+  GTEST_SKIP() << "the JVM does not run under the sanitizers";
+}
+
+#else
+
+#include <jni.h>
+
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "app/alert_engine.h"
+#include "app/in_app_delegator.h"
+#include "app/jni_tasker.h"
+#include "app/url_delegator.h"
+#include "platform/app/director.h"
+#include "platform/base/log.h"
+#include "platform/host/jni_host.h"
+
+extern "C" jint JNI_OnLoad(JavaVM* vm, void* reserved);
+
+namespace {
+
+constexpr const char* kActivity = "com/nuvoka/lib/QVActivityBase";
+constexpr const char* kConnector = "com/nuvoka/lib/FBConnectorBase";
+
+// One JVM per process (a process cannot create a second one); the library is loaded once.
+struct Jvm {
+  JavaVM* vm = nullptr;
+  JNIEnv* env = nullptr;
+
+  Jvm() {
+    std::string cp = std::string("-Djava.class.path=") + QV_HOST_JAR;
+    JavaVMOption opts[] = {{const_cast<char*>(cp.c_str()), nullptr},
+                           {const_cast<char*>("-Xcheck:jni"), nullptr},
+                           {const_cast<char*>("-Xrs"), nullptr}};
+    JavaVMInitArgs args{JNI_VERSION_1_6, 3, opts, JNI_FALSE};
+    if (JNI_CreateJavaVM(&vm, reinterpret_cast<void**>(&env), &args) != JNI_OK) {
+      vm = nullptr;
+      return;
+    }
+    pf::setLogToStderr(false);
+    callStatic(kActivity, "load", "(Ljava/lang/String;)V", text(QV_GAME_LIBRARY));
+  }
+
+  jstring text(const std::string& s) {
+    std::u16string u = pf::utf8ToUtf16(s);
+    return env->NewString(reinterpret_cast<const jchar*>(u.data()), static_cast<jsize>(u.size()));
+  }
+
+  void check(const char* what) {
+    if (env->ExceptionCheck()) {
+      env->ExceptionDescribe();
+      env->ExceptionClear();
+      ADD_FAILURE() << what << " threw";
+    }
+  }
+
+  template <class... A>
+  void callStatic(const char* cls, const char* method, const char* sig, A... args) {
+    jclass c = env->FindClass(cls);
+    ASSERT_NE(c, nullptr) << cls;
+    jmethodID m = env->GetStaticMethodID(c, method, sig);
+    ASSERT_NE(m, nullptr) << method;
+    env->CallStaticVoidMethod(c, m, args...);
+    check(method);
+    env->DeleteLocalRef(c);
+  }
+
+  void setStatic(const char* field, const char* sig, jobject value) {
+    jclass c = env->FindClass(kActivity);
+    env->SetStaticObjectField(c, env->GetStaticFieldID(c, field, sig), value);
+    env->DeleteLocalRef(c);
+  }
+
+  // The calls the stand-in host recorded, in order.
+  std::vector<std::string> hostCalls() {
+    jclass c = env->FindClass(kActivity);
+    auto arr = static_cast<jobjectArray>(
+        env->CallStaticObjectMethod(c, env->GetStaticMethodID(c, "calls", "()[Ljava/lang/String;")));
+    check("calls");
+    std::vector<std::string> out;
+    for (jsize i = 0; i < env->GetArrayLength(arr); ++i) {
+      auto s = static_cast<jstring>(env->GetObjectArrayElement(arr, i));
+      std::u16string u(static_cast<size_t>(env->GetStringLength(s)), u'\0');
+      env->GetStringRegion(s, 0, env->GetStringLength(s), reinterpret_cast<jchar*>(u.data()));
+      out.push_back(pf::utf16ToUtf8(u));
+      env->DeleteLocalRef(s);
+    }
+    env->DeleteLocalRef(arr);
+    env->DeleteLocalRef(c);
+    return out;
+  }
+};
+
+Jvm& jvm() {
+  static Jvm* j = new Jvm();
+  return *j;
+}
+
+class Owner : public pf::Object {
+ public:
+  void alertAction(int tag, int button) {
+    alerts.emplace_back(tag, button);
+    onMainThread = std::this_thread::get_id() == mainThread;
+  }
+  void bought(const std::string& data, int value) {
+    purchases.emplace_back(data, value);
+    onMainThread = std::this_thread::get_id() == mainThread;
+  }
+  void urlData(const std::string& data) { urls.push_back(data); }
+
+  std::thread::id mainThread = std::this_thread::get_id();
+  bool onMainThread = false;
+  std::vector<std::pair<int, int> > alerts;
+  std::vector<std::pair<std::string, int> > purchases;
+  std::vector<std::string> urls;
+};
+
+class JvmHostTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_NE(jvm().vm, nullptr) << "no JVM";
+    ASSERT_NE(dynamic_cast<pf::JniHost*>(&pf::host()), nullptr) << "JNI_OnLoad did not install the host";
+    jvm().callStatic(kActivity, "clearCalls", "()V");
+    pf::clearLogRecords();
+  }
+  // The rendering thread's next frame runs what the host's answers posted.
+  void frame() { pf::Director::shared()->stepFrame(); }
+  void press(int tag, int button) { jvm().callStatic(kActivity, "press", "(II)V", jint(tag), jint(button)); }
+  void drain() { jvm().callStatic(kActivity, "drain", "()V"); }
+};
+
+TEST_F(JvmHostTest, OnLoadAnswersJni14AndFindsTheActivity) {
+  EXPECT_EQ(JNI_OnLoad(jvm().vm, nullptr), JNI_VERSION_1_4);
+  EXPECT_TRUE(JNITasker::getInstance()->hasActivity());
+  JNITasker::getInstance()->callJava_simple("setAD");
+  JNITasker::getInstance()->callJava_openApp("com.nuvoka.Tindrel");
+  EXPECT_EQ(jvm().hostCalls(), (std::vector<std::string>{"setAD", "openApp|com.nuvoka.Tindrel"}));
+}
+
+TEST_F(JvmHostTest, ExitDialogAnswerArrivesOnTheRenderingThread) {
+  Owner scene;
+  ASSERT_TRUE(AlertEngine::sharedInstance()->addDoubleAlert("Exit", "Quit?", "Ok", "Cancel", 1, &scene,
+                                                            pf::sel(&Owner::alertAction)));
+  EXPECT_EQ(jvm().hostCalls(), std::vector<std::string>{"addDoubleDialog|Exit|Quit?|Ok|Cancel|1"});
+  press(1, 0);
+  EXPECT_TRUE(scene.alerts.empty());  // posted, not yet run
+  frame();
+  EXPECT_EQ(scene.alerts, (std::vector<std::pair<int, int> >{{1, 0}}));
+  EXPECT_TRUE(scene.onMainThread);
+}
+
+TEST_F(JvmHostTest, TwoDialogsOpenTheFirstAnswered) {
+  Owner boss, scene;
+  AlertEngine::sharedInstance()->addSingleAlert("error", "loop", "Ok", 9, &boss,
+                                                pf::sel(&Owner::alertAction));
+  AlertEngine::sharedInstance()->addDoubleAlert("Exit", "Quit?", "Ok", "Cancel", 1, &scene,
+                                                pf::sel(&Owner::alertAction));
+  press(9, 0);
+  frame();
+  EXPECT_EQ(boss.alerts, (std::vector<std::pair<int, int> >{{9, 0}}));
+  EXPECT_TRUE(scene.alerts.empty());
+  press(1, 1);
+  frame();
+  EXPECT_EQ(scene.alerts, (std::vector<std::pair<int, int> >{{1, 1}}));
+}
+
+TEST_F(JvmHostTest, PurchaseRoundTrip) {
+  Owner shop;
+  int key = JNITasker::getInstance()->callJava_buyItem("ruby10", &shop, pf::sel(&Owner::bought));
+  ASSERT_GT(key, 0);
+  EXPECT_EQ(jvm().hostCalls(), std::vector<std::string>{"buyItem|ruby10|" + std::to_string(key)});
+  drain();
+  EXPECT_TRUE(shop.purchases.empty());
+  frame();
+  EXPECT_EQ(shop.purchases, (std::vector<std::pair<std::string, int> >{{"ruby10", 1}}));
+  EXPECT_TRUE(shop.onMainThread);
+  EXPECT_TRUE(pf::logContains("sendInAppData!!! ruby10"));
+  EXPECT_EQ(InAppDelegator::sharedInstance()->pending(), 0u);
+}
+
+TEST_F(JvmHostTest, PurchaseDataIsNeverAFormat) {
+  Owner shop;
+  JNITasker::getInstance()->callJava_buyItem("ruby%s%n%d", &shop, pf::sel(&Owner::bought));
+  drain();
+  frame();
+  EXPECT_TRUE(pf::logContains("sendInAppData!!! ruby%s%n%d"));
+  ASSERT_EQ(shop.purchases.size(), 1u);
+  EXPECT_EQ(shop.purchases[0].first, "ruby%s%n%d");
+}
+
+TEST_F(JvmHostTest, PriceQuery) {
+  struct Case {
+    const char* answer;  // null: the host answers null
+    std::string expected;
+  } cases[] = {
+      {"{\"ruby10\":\"\u20a91,200\",\"ruby20\":\"\u20a92,500\"}",
+       "{\"ruby10\":\"\u20a91,200\",\"ruby20\":\"\u20a92,500\"}"},
+      {"", "0"},
+      {nullptr, "0"},
+  };
+  for (const Case& c : cases) {
+    jvm().setStatic("priceAnswer", "Ljava/lang/String;", c.answer ? jvm().text(c.answer) : nullptr);
+    EXPECT_EQ(JNITasker::getInstance()->callJava_getPrice("ruby10/ruby20"), c.expected);
+  }
+  EXPECT_EQ(jvm().hostCalls().back(), "getPrice|ruby10/ruby20");
+}
+
+TEST_F(JvmHostTest, TextOutsideTheBasicPlaneCrossesIntact) {
+  std::string id = "com.nuvoka.\xF0\x9F\x8E\xA8.\xED\x95\x9C";  // an emoji and a Hangul syllable
+  JNITasker::getInstance()->callJava_openApp(id);
+  EXPECT_EQ(jvm().hostCalls().back(), "openApp|" + id);
+}
+
+TEST_F(JvmHostTest, AMethodTheHostLacksRegistersNothing) {
+  Owner o;
+  EXPECT_EQ(JNITasker::getInstance()->callJava_getDataFromURL("http://x", &o, pf::sel(&Owner::urlData)), 0);
+  EXPECT_EQ(URLDelegator::sharedInstance()->pending(), 0u);
+  EXPECT_FALSE(pf::host().has("com.nuvoka.lib.QVActivityBase", "buyItem", "(Ljava/lang/String;)V"));
+  EXPECT_FALSE(pf::host().has("com.nuvoka.lib.NoSuchClass", "getActivity", "()Ljava/lang/Object;"));
+  EXPECT_EQ(pf::host().activity("com.nuvoka.lib.NoSuchClass"), 0u);
+}
+
+TEST_F(JvmHostTest, UrlAndConnectorPurchaseEntries) {
+  Owner o;
+  int k1 = URLDelegator::sharedInstance()->addDeleSel(&o, pf::sel(&Owner::urlData));
+  int k2 = URLDelegator::sharedInstance()->addDeleSel(&o, pf::sel(&Owner::urlData));
+  int k3 = InAppDelegator::sharedInstance()->addDeleSel(&o, pf::sel(&Owner::bought));
+  jvm().callStatic(kConnector, "sendWebViewData", "(Ljava/lang/String;I)V", jvm().text("view"), jint(k2));
+  jvm().callStatic(kConnector, "sendDataFromURL", "(Ljava/lang/String;I)V", jvm().text("page"), jint(k1));
+  jvm().callStatic(kConnector, "sendDataFromURL", "(Ljava/lang/String;I)V", static_cast<jstring>(nullptr),
+                   jint(k1));
+  jvm().callStatic(kConnector, "sendInAppData", "(Ljava/lang/String;II)V", static_cast<jstring>(nullptr),
+                   jint(0), jint(k3));
+  EXPECT_TRUE(o.urls.empty());
+  frame();
+  EXPECT_EQ(o.urls, (std::vector<std::string>{"view", "page"}));
+  EXPECT_EQ(o.purchases, (std::vector<std::pair<std::string, int> >{{"", 0}}));
+  EXPECT_FALSE(pf::logContains("sendInAppData!!!"));  // the connector's entry does not log
+}
+
+TEST_F(JvmHostTest, WorkerThreadsAskTheConnector) {
+  pf::HostRuntime& h = pf::host();
+  std::string info;
+  std::thread worker([&] {
+    h.attachThread();
+    pf::HostRef c = h.activity("com.nuvoka.lib.FBConnectorBase");
+    info = h.call(c, "com.nuvoka.lib.FBConnectorBase", "getDeviceInfo", "()Ljava/lang/String;", {}).s;
+    h.detachThread();
+  });
+  worker.join();
+  EXPECT_EQ(info, "stand-in|17");
+  pf::HostRef c = h.activity("com.nuvoka.lib.FBConnectorBase");
+  EXPECT_EQ(h.activity("com.nuvoka.lib.FBConnectorBase"), c);  // one global reference per object
+}
+
+TEST_F(JvmHostTest, AThrowingHostMethodAnswersNothingAndLeavesNoException) {
+  pf::HostRuntime& h = pf::host();
+  pf::HostRef c = h.activity("com.nuvoka.lib.FBConnectorBase");
+  pf::HostValue v = h.call(c, "com.nuvoka.lib.FBConnectorBase", "brokenCall", "()Ljava/lang/String;", {});
+  EXPECT_EQ(v.kind, pf::HostValue::None);
+  EXPECT_FALSE(jvm().env->ExceptionCheck());
+  EXPECT_TRUE(pf::logContains("broken on purpose"));
+  EXPECT_EQ(h.call(c, "com.nuvoka.lib.FBConnectorBase", "getUDID", "()Ljava/lang/String;", {}).s,
+            "stand-in-udid");
+}
+
+}  // namespace
+
+#endif
