@@ -2,27 +2,17 @@
 
 #include <png.h>
 
-#include <atomic>
 #include <cstring>
 
+#include "platform/app/director.h"
 #include "platform/base/log.h"
 
 namespace pf {
 namespace {
 
-std::atomic<float> scale{1.0f};
-
 constexpr uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
 
 }  // namespace
-
-void setPictureScale(float pixelsPerPoint) {
-  if (pixelsPerPoint > 0) scale.store(pixelsPerPoint);
-}
-
-float pictureScale() {
-  return scale.load();
-}
 
 // ---- Image
 
@@ -141,7 +131,8 @@ Texture* Texture::fromFile(const std::string& file) {
 }
 
 Size Texture::contentSize() const {
-  return pixelSize() * (1.0f / pictureScale());
+  Director* d = Director::existing();
+  return pixelSize() * (1.0f / (d ? d->contentScaleFactor() : 1.0f));
 }
 
 bool Texture::reload() {

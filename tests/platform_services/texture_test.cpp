@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/app/director.h"
 #include "platform/base/log.h"
 #include "platform/storage/assets.h"
 #include "png_bytes.h"
@@ -112,13 +113,13 @@ INSTANTIATE_TEST_SUITE_P(Assets, MissingPicture,
                                            MissingCase{"Fail", AssetSource::Missing::Fail, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(Pictures, ContentSizeIsInPointsAtThePictureScale) {
+TEST_F(Pictures, ContentSizeIsInPointsAtTheContentScale) {
   fake.add("font_get_percentage.png", 105, 48);
-  pf::setPictureScale(2.0f);
+  pf::Director::shared()->setContentScaleFactor(2.0f);
   Texture* t = cache().add("font_get_percentage.png");
   ASSERT_NE(t, nullptr);
   EXPECT_EQ(t->contentSize(), Size(52.5f, 24));
-  pf::setPictureScale(1.0f);
+  pf::Director::resetShared();
 }
 
 TEST_F(Pictures, APngFromMemoryDecodesToItsPixels) {
