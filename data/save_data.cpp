@@ -139,9 +139,16 @@ std::optional<std::string> hexBytes(const std::string& hex, bool upperOnly) {
   return out;
 }
 
-// E_K(0): the chaining block that leads every enciphered text.
-std::string chainBlock(const Block& key) {
-  return save_des::ecbEncrypt(key, std::string(8, '\0'));
+// E_K(0): the chaining block that leads every enciphered text. Every read needs it twice, so
+// the last one is remembered.
+const std::string& chainBlock(const Block& key) {
+  thread_local Block lastKey{};
+  thread_local std::string lastBlock;
+  if (lastBlock.empty() || key != lastKey) {
+    lastKey = key;
+    lastBlock = save_des::ecbEncrypt(key, std::string(8, '\0'));
+  }
+  return lastBlock;
 }
 
 Block toBlock(const std::string& eight) {
@@ -232,7 +239,7 @@ std::string SaveData::stringEnc(const std::string& text) {
   std::size_t pad = 8 - plain.size() % 8;
   plain.append(pad, static_cast<char>(pad));
   Block key = save_des::currentKey();
-  std::string c0 = chainBlock(key);
+  const std::string& c0 = chainBlock(key);
   return upperHex(c0 + save_des::cbcEncrypt(key, toBlock(c0), plain));
 }
 

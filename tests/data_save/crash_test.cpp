@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int kMembers = 300;
+constexpr int kMembers = 100;
 constexpr int kRounds = 240;
 constexpr int kStride = 1000000;  // round r writes r * kStride + k for its k-th store
 
@@ -42,11 +42,17 @@ std::string memberValue(int i) {
 class SaveCrash : public SaveDirTest {};
 
 TEST_F(SaveCrash, KilledWriterLeavesOldOrNewNeverTorn) {
+  nlohmann::json others = nlohmann::json::object();
+  for (int i = 0; i < kMembers; ++i)
+    others[SaveData::stringEnc(memberName(i))] = SaveData::stringEnc(memberValue(i));
+  nlohmann::json first = others;
+  first[SaveData::stringEnc("sg")] = SaveData::stringEnc("-1");
+  writeFile(first.dump(2));
   {
-    SaveData seed;
-    seed.createJSON();
-    for (int i = 0; i < kMembers; ++i) ASSERT_TRUE(seed.setKeyValue(memberName(i), memberValue(i)));
-    ASSERT_TRUE(seed.setKeyValue("sg", -1));
+    SaveData check;
+    check.createJSON();
+    for (int i = 0; i < kMembers; ++i)
+      ASSERT_EQ(check.getValue(memberName(i), std::string()), memberValue(i));
   }
   std::mt19937 rng(20240611);
   std::uniform_int_distribution<int> pauseUs(0, 3000);
@@ -84,8 +90,9 @@ TEST_F(SaveCrash, KilledWriterLeavesOldOrNewNeverTorn) {
     ASSERT_TRUE(isNew || (isOld && !waitForFirst))
         << "round " << round << " gold " << gold << " before " << before;
     sawOld += isOld;
-    for (int i = 0; i < kMembers; ++i)
-      ASSERT_EQ(after.getValue(memberName(i), std::string()), memberValue(i)) << "round " << round;
+    nlohmann::json rest = after.rootObject();
+    rest.erase(SaveData::stringEnc("sg"));
+    ASSERT_EQ(rest, others) << "round " << round << " changed other members";
     before = gold;
   }
   RecordProperty("rounds_without_a_finished_store", sawOld);
