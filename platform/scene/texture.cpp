@@ -14,6 +14,11 @@ constexpr uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n
 
 }  // namespace
 
+float pictureScale() {
+  Director* d = Director::existing();
+  return d ? d->contentScaleFactor() : 1.0f;
+}
+
 // ---- Image
 
 Image::Format Image::detect(const uint8_t* data, size_t size) {
@@ -131,8 +136,7 @@ Texture* Texture::fromFile(const std::string& file) {
 }
 
 Size Texture::contentSize() const {
-  Director* d = Director::existing();
-  return pixelSize() * (1.0f / (d ? d->contentScaleFactor() : 1.0f));
+  return pixelSize() * (1.0f / pictureScale());
 }
 
 bool Texture::reload() {

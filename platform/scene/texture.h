@@ -19,6 +19,9 @@
 
 namespace pf {
 
+// Pixels per design point of every picture: the director's content scale factor (1 without one).
+float pictureScale();
+
 class Image : public Object {
  public:
   enum class Format { Unknown, Png, Jpeg };
@@ -52,7 +55,7 @@ class Texture : public Object {
   static Texture* fromFile(const std::string& file);
 
   Size pixelSize() const { return {static_cast<float>(px_.width), static_cast<float>(px_.height)}; }
-  Size contentSize() const;  // in points: pixels / the director's content scale factor
+  Size contentSize() const;  // in points: pixels / pictureScale()
   const std::string& key() const { return key_; }
   bool isPlaceholder() const { return placeholder_; }
   Image* image() const { return image_.get(); }  // null for a texture known by its file only
