@@ -35,10 +35,11 @@ MoveBy* MoveBy::create(float seconds, Point delta) {
 }
 void MoveBy::start(Node* target) {
   IntervalAction::start(target);
-  from_ = target->position();
+  done_ = 0;
 }
 void MoveBy::update(float t) {
-  target_->setPosition(from_ + delta_ * t);
+  target_->setPosition(target_->position() + delta_ * (t - done_));
+  done_ = t;
 }
 TimedAction* MoveBy::reversed() const {
   return create(duration(), -delta_);
@@ -85,10 +86,11 @@ RotateBy* RotateBy::create(float seconds, float deg) {
 }
 void RotateBy::start(Node* target) {
   IntervalAction::start(target);
-  from_ = target->rotation();
+  done_ = 0;
 }
 void RotateBy::update(float t) {
-  target_->setRotation(from_ + by_ * t);
+  target_->setRotation(target_->rotation() + by_ * (t - done_));
+  done_ = t;
 }
 TimedAction* RotateBy::reversed() const {
   return create(duration(), -by_);

@@ -19,6 +19,7 @@ class MoveTo : public IntervalAction {
   Point from_, to_;
 };
 
+// Moves and turns by are relative: each step adds its share, so several on one node add up.
 class MoveBy : public IntervalAction {
  public:
   static MoveBy* create(float seconds, Point delta);
@@ -28,7 +29,8 @@ class MoveBy : public IntervalAction {
 
  private:
   MoveBy(float seconds, Point delta) : IntervalAction(seconds), delta_(delta) {}
-  Point from_, delta_;
+  Point delta_;
+  float done_ = 0;
 };
 
 class ScaleTo : public IntervalAction {
@@ -66,7 +68,8 @@ class RotateBy : public IntervalAction {
 
  private:
   RotateBy(float seconds, float deg) : IntervalAction(seconds), by_(deg) {}
-  float from_ = 0, by_;
+  float by_;
+  float done_ = 0;
 };
 
 // Turns the short way round to an absolute angle.

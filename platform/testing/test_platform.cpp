@@ -11,8 +11,10 @@
 #include "platform/app/notifications.h"
 #include "platform/base/log.h"
 #include "platform/scene/node.h"
+#include "platform/scene/texture.h"
 #include "platform/sched/frames.h"
 #include "platform/storage/files.h"
+#include "platform/storage/user_defaults.h"
 
 namespace pf {
 namespace {
@@ -67,12 +69,34 @@ TestPlatform::TestPlatform(Options options) : options_(options) {
   d->view()->setFrameSize(options_.framePx.width, options_.framePx.height);
   d->view()->setDesignResolution(320, 480, Policy::ShowAll);
   if (options_.draw) d->setRenderer(&renderer_);
+  installServices();
+}
+
+void TestPlatform::installServices() {
+  setHost(&host_);
+  if (options_.strictAssets) assets_.setMissingPolicy(AssetSource::Missing::Fail);
+  setAssets(&assets_);
+  TextureCache::shared().removeAll();
+  FrameCache::shared().removeAll();
+  Sound::shared().reset();
+  UserDefaultStore::shared().useMemory();
+  UserDefaultStore::shared().clear();
+}
+
+void TestPlatform::removeServices() {
+  TextureCache::shared().removeAll();
+  FrameCache::shared().removeAll();
+  setAssets(nullptr);
+  setHost(nullptr);
+  Sound::shared().reset();
+  UserDefaultStore::shared().clear();
 }
 
 TestPlatform::~TestPlatform() {
   Director::resetShared();
   ReleasePool::drain();
   for (auto& fn : teardown_) fn();
+  removeServices();
   Notifications::shared().reset();
   setClock(nullptr);
   if (!writable_.empty()) {

@@ -1,6 +1,8 @@
 // The headless test fixture. Each instance starts from a fresh director (scene, timers, actions,
 // touch and back-key routers), an empty release pool, a fake clock that follows the frames, a
 // temporary writable folder and a captured log; its destructor tears all of that down again.
+// It also installs a FakeHost and a FakeAssets registry, empties the texture and frame caches,
+// resets the engine audio and keeps the user-default store in memory, empty.
 //
 //   pf::TestPlatform tp;
 //   tp.director().runWithScene(scene);
@@ -15,8 +17,11 @@
 #include <vector>
 
 #include "platform/app/director.h"
+#include "platform/audio/sound.h"
 #include "platform/base/geometry.h"
+#include "platform/host/fake_host.h"
 #include "platform/render/renderer.h"
+#include "platform/storage/assets.h"
 #include "platform/sys/clock.h"
 
 namespace pf {
@@ -28,7 +33,8 @@ class TestPlatform {
   struct Options {
     Size framePx{640, 960};
     bool clockFollowsFrames = true;
-    bool draw = true;  // draw every frame into the recording renderer
+    bool draw = true;           // draw every frame into the recording renderer
+    bool strictAssets = false;  // a missing picture fails instead of standing in as a placeholder
   };
 
   TestPlatform();
@@ -41,6 +47,9 @@ class TestPlatform {
   FakeClock& clock() { return clock_; }
   RecordingRenderer& renderer() { return renderer_; }  // the ops of the last frame drawn
   const std::string& writablePath() const { return writable_; }
+  FakeHost& host() { return host_; }        // pf::host() for the fixture's life
+  FakeAssets& assets() { return assets_; }  // pf::assets() for the fixture's life
+  Sound& sound() { return Sound::shared(); }
 
   // Frames.
   void step(int frames = 1);
@@ -73,6 +82,10 @@ class TestPlatform {
   RecordingRenderer renderer_;
   std::string writable_;
   std::vector<std::function<void()>> teardown_;
+  FakeHost host_;
+  FakeAssets assets_;
+  void installServices();
+  void removeServices();
 };
 
 }  // namespace pf

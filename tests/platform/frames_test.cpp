@@ -16,6 +16,10 @@ struct DurationCase {
   int frames;
 };
 
+void PrintTo(const DurationCase& c, std::ostream* os) {
+  *os << c.seconds << " s";
+}
+
 class DurationFrames : public Stage, public ::testing::WithParamInterface<DurationCase> {};
 
 TEST_P(DurationFrames, TimedActionEndsOnItsLastFrameAndNotBefore) {
