@@ -3,6 +3,7 @@
 #include <png.h>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -109,12 +110,14 @@ std::optional<std::string> DirectoryAssets::pathOf(const std::string& name) cons
 
 bool DirectoryAssets::exists(const std::string& name) {
   auto path = pathOf(name);
-  return path && std::ifstream(*path, std::ios::binary).good();
+  std::error_code ec;
+  return path && std::filesystem::is_regular_file(*path, ec);
 }
 
 std::optional<std::vector<uint8_t>> DirectoryAssets::read(const std::string& name) {
   auto path = pathOf(name);
-  if (!path) return std::nullopt;
+  std::error_code ec;
+  if (!path || !std::filesystem::is_regular_file(*path, ec)) return std::nullopt;
   std::ifstream in(*path, std::ios::binary);
   if (!in) return std::nullopt;
   std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -192,6 +192,8 @@ TEST(DirectoryAssets, ReadsRealSizesAndStaysInsideItsFolder) {
   auto fnt = root.read("etc_font.fnt");
   ASSERT_TRUE(fnt);
   EXPECT_EQ(std::string(fnt->begin(), fnt->end()), "info face=etc");
+  EXPECT_FALSE(root.exists("inner"));  // a folder is not a file
+  EXPECT_FALSE(root.read("inner"));
   EXPECT_FALSE(assets.exists("../secret.png"));
   EXPECT_FALSE(assets.read(dir.file("secret.png")));
 }
