@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/base/object.h"
 #include "platform/host/host_runtime.h"
+#include "platform/scene/node.h"
 
 using AlertSelector = void (pf::Object::*)(int tag, int button);
 
-class AlertEngine : public pf::Object {
+class AlertEngine : public pf::Node {
  public:
   static AlertEngine* sharedInstance();
 
