@@ -32,7 +32,7 @@ ActionManager::List::Entry* ActionManager::findEntry(const Node* target, const A
 void ActionManager::add(Action* action, Node* target, bool paused) {
   if (!action || !target) return;
   action->start(target);
-  actions_.add(target, Ref<Action>(action), paused, false);
+  actions_.add(target, Ref<Action>(action), paused || !target->isActive(), false);
 }
 
 void ActionManager::finish(List::Entry* e) {

@@ -142,7 +142,7 @@ void Node::walk(const std::function<void(Node*)>& fn) {
 
 void Node::applyPauseState() {
   Director* d = Director::shared();
-  if (timersShouldWait()) {
+  if (!isActive()) {
     d->scheduler().pause(this);
     d->actions().pause(this);
   } else {
@@ -178,7 +178,7 @@ void Node::schedule(SelFloat fn, float interval) {
 }
 
 void Node::schedule(SelFloat fn, float interval, unsigned repeat, float delay) {
-  Director::shared()->scheduler().schedule(this, fn, interval, repeat, delay, timersShouldWait());
+  Director::shared()->scheduler().schedule(this, fn, interval, repeat, delay, !isActive());
 }
 
 void Node::scheduleOnce(SelFloat fn, float delay) {
@@ -203,7 +203,7 @@ Action* Node::runAction(Action* action) {
     log("runAction: the action already runs on a node");
     return nullptr;
   }
-  Director::shared()->actions().add(action, this, timersShouldWait());
+  Director::shared()->actions().add(action, this, !isActive());
   return action;
 }
 

@@ -88,6 +88,7 @@ class Node : public Object {
   virtual void onExit();
   virtual void cleanup();  // stops actions and timers of the subtree for good
   bool isRunning() const { return running_; }
+  bool isActive() const { return running_ && !paused_; }  // its timers and actions run
 
   // Timers (see Scheduler): every frame by default, or at an interval in seconds.
   void schedule(SelFloat fn, float interval = 0);
@@ -131,7 +132,6 @@ class Node : public Object {
  private:
   void insertChild(Node* child, int z);
   void detachChild(Node* child, bool cleanup);
-  bool timersShouldWait() const { return !running_ || paused_; }
   void applyPauseState();
 
   Node* parent_ = nullptr;

@@ -27,8 +27,10 @@ void Scheduler::schedule(Object* target, SelFloat fn, float interval, unsigned r
     e->item = t;
     return;
   }
-  bool plainObject = dynamic_cast<Node*>(target) == nullptr;
-  timers_.add(target, t, paused, plainObject);
+  // A node's timers wait while it is off the stage or paused, however they were scheduled.
+  auto* node = dynamic_cast<Node*>(target);
+  if (node && !node->isActive()) paused = true;
+  timers_.add(target, t, paused, node == nullptr);
 }
 
 void Scheduler::unschedule(Object* target, SelFloat fn) {

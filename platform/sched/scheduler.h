@@ -23,7 +23,8 @@ class Scheduler {
   static constexpr unsigned kForever = ~0u;
 
   // repeat: how many more runs after the first (0 runs once); kForever never stops.
-  // A new target starts paused when `paused` is set; a target that already has timers keeps its state.
+  // A new target starts paused when `paused` is set (a node also while it is off the stage or
+  // paused); a target that already has timers keeps its state.
   // Scheduling a member that is already scheduled updates its interval, repeat and delay in place.
   void schedule(Object* target, SelFloat fn, float interval = 0, unsigned repeat = kForever, float delay = 0,
                 bool paused = false);

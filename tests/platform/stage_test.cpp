@@ -22,6 +22,19 @@ TEST_F(Stage, TimersAndActionsSetBeforeEnteringWaitUntilTheNodeEnters) {
   EXPECT_EQ(pet->position(), pf::Point(60, 0));
 }
 
+TEST_F(Stage, NodeScheduledThroughTheSchedulerItselfStillWaitsOffStage) {
+  pf::Ref<Probe> p(Probe::make("p"));
+  director().scheduler().schedule(p.get(), sel(&Probe::tick));
+  director().actions().add(pf::MoveBy::create(0.1f, {6, 0}), p.get(), false);
+  tp.step(3);
+  EXPECT_EQ(p->ticks, 0);
+  EXPECT_EQ(p->position(), pf::Point(0, 0));
+  scene->addChild(p.get());
+  tp.step(6);
+  EXPECT_EQ(p->ticks, 6);
+  EXPECT_EQ(p->position(), pf::Point(6, 0));
+}
+
 TEST_F(Stage, NodeInsideAParentThatIsNotOnStageWaitsToo) {
   pf::Ref<Probe> popup(Probe::make("popup"));
   Probe* button = Probe::make("button");
