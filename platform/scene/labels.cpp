@@ -8,6 +8,7 @@
 
 #include "platform/base/log.h"
 #include "platform/render/renderer.h"
+#include "platform/scene/made.h"
 #include "platform/scene/texture.h"
 #include "platform/storage/assets.h"
 
@@ -16,18 +17,6 @@ namespace {
 
 FixedMetrics g_fixed;
 FontMetrics* g_metrics = nullptr;
-
-// Builds T, runs `init` on it and autoreleases it; null when init fails.
-template <class T, class Init>
-T* made(Init init) {
-  T* n = new T;
-  if (!init(*n)) {
-    n->release();
-    return nullptr;
-  }
-  n->autorelease();
-  return n;
-}
 
 bool isContinuation(unsigned char c) {
   return (c & 0xC0) == 0x80;
@@ -394,7 +383,7 @@ void TrueTypeLabel::setString(const std::string& text) {
 void TrueTypeLabel::layout() {
   FontMetrics& fm = fontMetrics();
   auto m = [&](const std::string& s) { return fm.lineWidth(s, font_, size_); };
-  std::vector<std::string> texts = wrapLines(shownText(), box_.width, m);
+  std::vector<std::string> texts = wrapLines(shownText(), wrapsLines() ? box_.width : 0, m);
   Size text{widest(texts, m), fm.lineHeight(font_, size_) * static_cast<float>(texts.size())};
   Size content{box_.width > 0 ? box_.width : text.width, box_.height > 0 ? box_.height : text.height};
   lines_ = alignLines(texts, content.width, h_, m);

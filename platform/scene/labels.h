@@ -128,6 +128,7 @@ class TrueTypeLabel : public Sprite {
 
  protected:
   virtual const std::string& shownText() const { return text_; }
+  virtual bool wrapsLines() const { return true; }
   void layout();
 
  private:

@@ -1,6 +1,7 @@
 #include "platform/scene/menu.h"
 
 #include "platform/app/director.h"
+#include "platform/scene/made.h"
 #include "platform/scene/sprite.h"
 
 namespace pf {
@@ -40,12 +41,7 @@ ImageItem* ImageItem::create(const std::string& normalFile, const std::string& s
 }
 
 ImageItem* ImageItem::withSprites(Node* normal, Node* selected, Object* target, SelObj fn) {
-  auto* item = new ImageItem;
-  if (!item->initWithImages(normal, selected, target, fn)) {
-    item->Object::release();
-    return nullptr;
-  }
-  return static_cast<ImageItem*>(item->autorelease());
+  return made<ImageItem>([&](ImageItem& i) { return i.initWithImages(normal, selected, target, fn); });
 }
 
 bool ImageItem::initWithImages(Node* normal, Node* selected, Object* target, SelObj fn) {

@@ -5,6 +5,7 @@
 
 #include "platform/app/director.h"
 #include "platform/render/renderer.h"
+#include "platform/scene/made.h"
 #include "platform/scene/texture.h"
 #include "platform/sched/frames.h"
 
@@ -20,19 +21,19 @@ float clamp01(float v) {
 }  // namespace
 
 ParticleEmitter* ParticleEmitter::create(int totalParticles) {
-  auto* e = new ParticleEmitter;
-  if (!e->initWithTotal(totalParticles)) {
-    e->release();
-    return nullptr;
-  }
-  return static_cast<ParticleEmitter*>(e->autorelease());
+  return made<ParticleEmitter>([&](ParticleEmitter& e) { return e.initWithTotal(totalParticles); });
 }
 
 bool ParticleEmitter::initWithTotal(int totalParticles) {
   if (totalParticles < 0 || !init()) return false;
   setTotalParticles(totalParticles);
-  schedule(sel(&ParticleEmitter::update));  // waits until the emitter is on the stage
   return true;
+}
+
+void ParticleEmitter::onEnter() {
+  Node::onEnter();
+  // Here rather than at creation, so that an emitter cleaned up and added again still runs.
+  if (!isScheduled(sel(&ParticleEmitter::update))) schedule(sel(&ParticleEmitter::update));
 }
 
 void ParticleEmitter::setTotalParticles(int total) {

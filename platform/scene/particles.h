@@ -123,6 +123,7 @@ class ParticleEmitter : public Node {
 
   void setSeed(uint32_t seed) { rng_ = seed ? seed : kDefaultSeed; }
   void update(float dt);  // every frame while on the stage
+  void onEnter() override;
   void draw(Renderer& r) override;
 
  private:

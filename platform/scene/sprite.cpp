@@ -2,22 +2,11 @@
 
 #include "platform/actions/frame_animation.h"
 #include "platform/render/renderer.h"
+#include "platform/scene/made.h"
 #include "platform/scene/texture.h"
 
 namespace pf {
 namespace {
-
-// Builds T, runs `init` on it and autoreleases it; null (and nothing leaks) when init fails.
-template <class T, class Init>
-T* made(Init init) {
-  T* n = new T;
-  if (!init(*n)) {
-    n->release();
-    return nullptr;
-  }
-  n->autorelease();
-  return n;
-}
 
 Rect wholeOf(const Texture* t) {
   return t ? Rect{{0, 0}, t->contentSize()} : Rect{};

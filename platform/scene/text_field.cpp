@@ -1,15 +1,13 @@
 #include "platform/scene/text_field.h"
 
+#include "platform/scene/made.h"
+
 namespace pf {
 
 TextField* TextField::create(const std::string& placeholder, Size box, HAlign align, const std::string& font,
                              float size) {
-  auto* f = new TextField;
-  if (!f->initWithPlaceholder(placeholder, box, align, font, size)) {
-    f->release();
-    return nullptr;
-  }
-  return static_cast<TextField*>(f->autorelease());
+  return made<TextField>(
+      [&](TextField& f) { return f.initWithPlaceholder(placeholder, box, align, font, size); });
 }
 
 bool TextField::initWithPlaceholder(const std::string& placeholder, Size box, HAlign align,

@@ -49,6 +49,7 @@ class TextField : public TrueTypeLabel, public TextInputClient {
 
  protected:
   const std::string& shownText() const override;
+  bool wrapsLines() const override { return false; }  // one line, however long
 
  private:
   TextFieldDelegate* delegate_ = nullptr;
