@@ -80,6 +80,13 @@ int main(int argc, char** argv) {
   pf::NullRenderer renderer;
   pf::Director* d = pf::Director::shared();
   d->setRenderer(&renderer);
+  // One frame to bring the scene on stage, then the given seconds of frames.
+  d->stepFrame();
+  int nodes = 0;
+  d->runningScene()->walk([&](pf::Node*) { ++nodes; });
+  std::printf("frame   0: scene on stage with %d nodes, design %.0f x %.0f in a %.0f x %.0f frame\n", nodes,
+              double(d->winSize().width), double(d->winSize().height), double(d->view()->frameSize().width),
+              double(d->view()->frameSize().height));
   const int frames = seconds * 60;
   for (int i = 0; i < frames; ++i) {
     if (i == frames / 2) {
