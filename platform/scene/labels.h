@@ -144,7 +144,7 @@ class TrueTypeLabel : public Sprite {
 
 // Characters drawn from a grid of equal cells in one picture: the cell of character c is
 // (c - first) counted along the rows, top row first. Characters outside the grid take their room
-// but draw nothing. Item sizes are in points.
+// but draw nothing. Item sizes are in points; the label anchors at its lower-left corner.
 class DigitLabel : public Node {
  public:
   static DigitLabel* create(const std::string& text, const std::string& atlas, int itemWidth, int itemHeight,

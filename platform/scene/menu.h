@@ -5,7 +5,7 @@
 // enabled, visible item lies under the point. The item under the touch shows as selected; it is
 // activated when the touch ends over it. The four touch handlers are public: a popup that claims
 // every touch itself forwards them, and the menu behaves the same either way. A menu follows one
-// touch at a time.
+// touch at a time. It stands at (0, 0) until its owner places it.
 #pragma once
 
 #include <initializer_list>

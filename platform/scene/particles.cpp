@@ -39,7 +39,6 @@ void ParticleEmitter::onEnter() {
 void ParticleEmitter::setTotalParticles(int total) {
   total_ = std::max(0, total);
   if (particles_.size() > std::size_t(total_)) particles_.resize(std::size_t(total_));
-  particles_.reserve(std::size_t(total_));
 }
 
 void ParticleEmitter::setTexture(Texture* texture) {
