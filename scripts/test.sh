@@ -32,5 +32,5 @@ echo "== thread sanitizer"
 export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
 cmake -S . -B build/tsan "${gen[@]}" -DCMAKE_BUILD_TYPE=Debug -DQV_SANITIZE=thread -DQV_BENCH=OFF >/dev/null
 cmake --build build/tsan -j "$jobs"
-ctest --test-dir build/tsan -j "$jobs" --output-on-failure -L tsan
+ctest --test-dir build/tsan -j "$jobs" --output-on-failure --no-tests=error -L tsan
 echo "== all tests passed"
