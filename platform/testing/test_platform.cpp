@@ -10,6 +10,7 @@
 
 #include "platform/app/notifications.h"
 #include "platform/base/log.h"
+#include "platform/input/text_input.h"
 #include "platform/scene/node.h"
 #include "platform/scene/texture.h"
 #include "platform/sched/frames.h"
@@ -81,6 +82,7 @@ void TestPlatform::installServices() {
   Sound::shared().reset();
   UserDefaultStore::shared().useMemory();
   UserDefaultStore::shared().clear();
+  TextInput::shared().reset();
 }
 
 void TestPlatform::removeServices() {
@@ -157,6 +159,14 @@ void TestPlatform::drag(Point from, Point to, int frames, int id) {
 
 void TestPlatform::backKey() {
   director().backKey().press();
+}
+
+void TestPlatform::type(const std::string& utf8) {
+  TextInput::shared().type(utf8);
+}
+
+void TestPlatform::backspace() {
+  TextInput::shared().backspace();
 }
 
 std::vector<std::string> TestPlatform::logLines() const {

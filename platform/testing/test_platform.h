@@ -64,6 +64,8 @@ class TestPlatform {
   void tap(Point p, int id = 0);                            // down and up with no frame between
   void drag(Point from, Point to, int frames, int id = 0);  // a move each frame, then up at `to`
   void backKey();
+  void type(const std::string& utf8);  // to the text field that has the keyboard
+  void backspace();
 
   // What happened.
   std::vector<std::string> logLines() const;

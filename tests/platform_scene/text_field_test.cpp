@@ -70,11 +70,11 @@ TEST_F(Fields, TypedTextGoesInAfterTheDelegateRewroteTheField) {
 TEST_F(Fields, BackspaceRemovesOneWholeCharacter) {
   field->openKeyboard();
   delegate.limit = 100;
-  TextInput::shared().type("a\xC3\xA9");  // "aé"
-  TextInput::shared().backspace();
+  tp.type("a\xC3\xA9");  // "aé"
+  tp.backspace();
   EXPECT_EQ(field->text(), "a");
-  TextInput::shared().backspace();
-  TextInput::shared().backspace();  // nothing left to delete
+  tp.backspace();
+  tp.backspace();  // nothing left to delete
   EXPECT_EQ(field->text(), "");
 }
 
