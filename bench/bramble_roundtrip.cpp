@@ -47,7 +47,7 @@ int startServerProcess() {
   if (pid == 0) {
     close(toParent[0]);
     close(fromParent[1]);
-    qvtest::GameServer server(kKey);
+    qvtest::GameServer server(kKey, 5);
     server.addAccount("u7", "1600000000");
     int port = server.start() ? server.port() : -1;
     if (write(toParent[1], &port, sizeof port) != sizeof port) _exit(1);

@@ -9,6 +9,7 @@
 #include <new>
 
 #include "net/bramble_lib.h"
+#include "platform/app/director.h"
 #include "platform/base/log.h"
 #include "platform/base/settings.h"
 #include "platform/host/host_runtime.h"
@@ -143,9 +144,10 @@ bool Bramble::setup(const std::string& appId, const std::string& secretKey, cons
     udid_ = udid;
   }
   appVersion_ = std::to_string(version);
-  bool first = !setUp_;
   setUp_ = true;
-  if (first) scheduleCompletionPass();
+  // Every frame, for ever, not paused. Again on a later setup: the director may be a new one, and
+  // scheduling a member already scheduled only updates it.
+  pf::Director::shared()->scheduler().schedule(this, pf::sel(&Bramble::receivedCommand));
   setLanguage(BrambleLib::getLocalCode());
   return true;
 }
@@ -517,5 +519,3 @@ void Bramble::setUdid(const std::string& udid) {
   std::lock_guard<std::mutex> g(tableLock_);
   udid_ = udid;
 }
-
-void Bramble::scheduleCompletionPass() {}

@@ -126,7 +126,6 @@ class Bramble : public pf::Object {
   // False when record n is gone.
   bool resend(int n, int renewals);
   void deliver(int n);
-  void scheduleCompletionPass();
   std::optional<std::string> hostText(const char* method);
 
   std::string readKey(const char* key, const char* def);

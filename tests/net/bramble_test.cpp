@@ -13,6 +13,7 @@
 #include "platform/storage/user_defaults.h"
 #include "platform/sys/device.h"
 #include "platform/sys/threads.h"
+#include "platform/testing/test_platform.h"
 
 namespace {
 
@@ -44,15 +45,21 @@ json threadError() {
   return {{"state", "error"}, {"errorMsg", "don't create thread"}, {"errorCode", 1001}};
 }
 
+pf::TestPlatform::Options quiet() {
+  pf::TestPlatform::Options o;
+  o.draw = false;
+  return o;
+}
+
 class BrambleServer : public ::testing::Test {
  protected:
+  pf::TestPlatform tp{quiet()};
+  pf::FakeHost& host = tp.host();
   qvtest::GameServer server{kKey};
-  pf::FakeHost host;
   Bramble* client = Bramble::get();
   Sink sink;
 
   void SetUp() override {
-    pf::UserDefaultStore::shared().useMemory();
     ASSERT_TRUE(server.start());
     pf::settings::set(pf::settings::kServerBase, server.base());
     pf::settings::set(pf::settings::kServerTimeout, "5");
@@ -69,7 +76,7 @@ class BrambleServer : public ::testing::Test {
     server.stop();
   }
 
-  void frame() { client->receivedCommand(1.0f / 60); }
+  void frame() { tp.step(); }
   // Steps frames until pred holds; bounded, so a lost reply fails instead of hanging.
   bool pumpUntil(const std::function<bool()>& pred) {
     for (int i = 0; i < 5000; ++i) {

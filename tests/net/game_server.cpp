@@ -54,6 +54,7 @@ bool listed(const json& kinds, const std::string& kind) {
 GameServer::GameServer(std::string key, int keepAliveSeconds)
     : key_(std::move(key)), http_(std::make_unique<httplib::Server>()) {
   http_->set_keep_alive_timeout(keepAliveSeconds);
+  http_->set_tcp_nodelay(true);  // headers and body go in separate writes
   http_->Post(R"(/command/.*)", [this](const httplib::Request& req, httplib::Response& res) {
     SeenRequest seen;
     seen.path = req.path;
