@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config clang-format
   libgtest-dev libgmock-dev libbenchmark-dev
-  nettle-dev nlohmann-json3-dev libcurl4-openssl-dev libcpp-httplib-dev libutfcpp-dev libpng-dev
+  nettle-dev nlohmann-json3-dev libcurl4-openssl-dev libcpp-httplib-dev libutfcpp-dev libpng-dev libjpeg-dev
   openjdk-17-jdk-headless openssl ca-certificates
 )
 
