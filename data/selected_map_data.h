@@ -1,4 +1,4 @@
-// The chapter and stage the player chose.
+// The chapter and stage the player chose. A process-wide singleton, never freed.
 #pragma once
 
 #include "platform/base/object.h"
@@ -8,7 +8,8 @@ class DataStorageHub;
 
 class SelectedMapData : public pf::Object {
  public:
-  // The first call creates it with chapter and stage 0, the settings hub and the balance tables.
+  // The first call creates it with chapter and stage 0, the settings hub and the balance tables
+  // (creating those if no one did before).
   static SelectedMapData* sharedInstance();
 
   BalanceData* balance = nullptr;
