@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <thread>
 
@@ -51,6 +52,17 @@ pf::TestPlatform::Options quiet() {
   return o;
 }
 
+// Steps frames until pred holds, resting between them so workers get on; bounded, so a lost
+// reply fails instead of hanging.
+bool pumpUntil(pf::TestPlatform& tp, const std::function<bool()>& pred) {
+  for (int i = 0; i < 5000; ++i) {
+    tp.step();
+    if (pred()) return true;
+    pf::sleepMs(2);
+  }
+  return false;
+}
+
 class BrambleServer : public ::testing::Test {
  protected:
   pf::TestPlatform tp{quiet()};
@@ -77,15 +89,7 @@ class BrambleServer : public ::testing::Test {
   }
 
   void frame() { tp.step(); }
-  // Steps frames until pred holds; bounded, so a lost reply fails instead of hanging.
-  bool pumpUntil(const std::function<bool()>& pred) {
-    for (int i = 0; i < 5000; ++i) {
-      frame();
-      if (pred()) return true;
-      pf::sleepMs(2);
-    }
-    return false;
-  }
+  bool pumpUntil(const std::function<bool()>& pred) { return ::pumpUntil(tp, pred); }
   bool drain() {
     return pumpUntil([&] { return client->pendingCount() == 0; });
   }
@@ -531,3 +535,23 @@ TEST(BrambleSetup, IdentityDefaultsAndAMissingHost) {
 }
 
 }  // namespace
+
+// Over https the peer must prove itself: a self-signed server is refused before any request.
+TEST(BrambleTls, UnverifiedPeerIsRefused) {
+  pf::TestPlatform tp{quiet()};
+  std::string dir = tp.writablePath();
+  std::string cmd = "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 -keyout " + dir +
+                    "key.pem -out " + dir + "cert.pem >/dev/null 2>&1";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  qvtest::GameServer server(kKey, dir + "cert.pem", dir + "key.pem");
+  ASSERT_TRUE(server.start());
+  pf::settings::set(pf::settings::kServerBase, server.base());
+  Bramble* client = Bramble::get();
+  ASSERT_TRUE(client->setup("corvane", kKey, kHostClass, 5));
+  Sink sink;
+  client->command("timestamp", nullptr, &sink, sink.sel());
+  ASSERT_TRUE(pumpUntil(tp, [&] { return !sink.got.empty(); }));
+  EXPECT_EQ(sink.got[0], networkError(json::object()));
+  EXPECT_EQ(server.requestCount(), 0u);
+  server.stop();
+}

@@ -52,7 +52,14 @@ bool listed(const json& kinds, const std::string& kind) {
 }  // namespace
 
 GameServer::GameServer(std::string key, int keepAliveSeconds)
-    : key_(std::move(key)), http_(std::make_unique<httplib::Server>()) {
+    : GameServer(std::move(key), std::make_unique<httplib::Server>(), keepAliveSeconds, false) {}
+
+GameServer::GameServer(std::string key, const std::string& certFile, const std::string& keyFile)
+    : GameServer(std::move(key), std::make_unique<httplib::SSLServer>(certFile.c_str(), keyFile.c_str()), 0,
+                 true) {}
+
+GameServer::GameServer(std::string key, std::unique_ptr<httplib::Server> http, int keepAliveSeconds, bool tls)
+    : key_(std::move(key)), http_(std::move(http)), tls_(tls) {
   http_->set_keep_alive_timeout(keepAliveSeconds);
   http_->set_tcp_nodelay(true);  // headers and body go in separate writes
   http_->Post(R"(/command/.*)", [this](const httplib::Request& req, httplib::Response& res) {
@@ -118,7 +125,7 @@ GameServer::~GameServer() {
 }
 
 bool GameServer::start(int port) {
-  if (thread_.joinable()) return false;
+  if (thread_.joinable() || !http_->is_valid()) return false;
   if (port == 0)
     port_ = http_->bind_to_any_port("127.0.0.1");
   else
@@ -132,7 +139,7 @@ bool GameServer::start(int port) {
 }
 
 std::string GameServer::base() const {
-  return "http://127.0.0.1:" + std::to_string(port_);
+  return (tls_ ? "https://127.0.0.1:" : "http://127.0.0.1:") + std::to_string(port_);
 }
 
 void GameServer::stop() {

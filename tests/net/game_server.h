@@ -77,13 +77,15 @@ class GameServer {
   // Idle kept-alive connections are held up to keepAliveSeconds; stop() waits that long for them,
   // so tests use 0.
   explicit GameServer(std::string key, int keepAliveSeconds = 0);
+  // Over TLS, with this certificate and private key (PEM files).
+  GameServer(std::string key, const std::string& certFile, const std::string& keyFile);
   ~GameServer();
   GameServer(const GameServer&) = delete;
   GameServer& operator=(const GameServer&) = delete;
 
   bool start(int port = 0);  // 0: any free port
   int port() const { return port_; }
-  std::string base() const;  // "http://127.0.0.1:<port>"
+  std::string base() const;  // "http://127.0.0.1:<port>" ("https://..." over TLS)
   void stop();               // lets held answers go first
 
   // Base64(DES-ECB(key, text)) + "#": a reply body as the protocol wants it.
@@ -119,8 +121,11 @@ class GameServer {
   void wait(int ms, bool hold, unsigned releasesSeen);  // delay, then hold; stop() ends both
   bool stopping() const;
 
+  GameServer(std::string key, std::unique_ptr<httplib::Server> http, int keepAliveSeconds, bool tls);
+
   std::string key_;
   std::unique_ptr<httplib::Server> http_;
+  bool tls_ = false;
   std::thread thread_;
   int port_ = 0;
 
