@@ -34,10 +34,6 @@ bool MapScanner::init() {
   return true;
 }
 
-int& MapScanner::at(int x, int y) {
-  return gameData_->mapState[x][y];
-}
-
 bool MapScanner::isHeld(int x, int y) {
   if (!inPlayArea(x, y)) return false;
   int v = at(x, y);
@@ -83,20 +79,29 @@ void MapScanner::setMapImg() {
 
 // ---- flood fill
 
-void MapScanner::bfsCheck(int from, int to, IntPoint start) {
-  if (!start.isInnerMap()) return;
-  at(start.x, start.y) = to;
-  queue_.clear();
-  queue_.push_back({start.x, start.y});
-  for (std::size_t head = 0; head < queue_.size(); ++head) {
-    BFS_Point p = queue_[head];
-    for (const auto& step : kSteps4) {
-      int nx = p.x + step[0];
-      int ny = p.y + step[1];
-      if (inPlayArea(nx, ny) && at(nx, ny) == from) {
-        at(nx, ny) = to;
-        queue_.push_back({nx, ny});
-      }
+void MapScanner::bfsCheck(mapType from, mapType to, IntPoint start) {
+  if (from == to || from == mapOutline || !start.isInnerMap()) return;
+  // Every cell enters the queue at most once, so it never outgrows the play area (plus the one
+  // slot written past the last cell).
+  if (queue_.size() < GameData::kPlayCells + 1) queue_.resize(GameData::kPlayCells + 1);
+  constexpr int kH = GameData::kMapHeight;
+  constexpr int kOffsets[4] = {-kH, -1, +kH, +1};  // the steps of kSteps4 in the flat grid
+  int* grid = &gameData_->mapState[0][0];
+  BFS_Point* queue = queue_.data();
+  grid[start.x * kH + start.y] = to;
+  queue[0] = {start.x, start.y};
+  std::size_t tail = 1;
+  for (std::size_t head = 0; head < tail; ++head) {
+    BFS_Point p = queue[head];
+    int i = p.x * kH + p.y;
+    // Without branches: whether a neighbour joins the region is unpredictable, a jump is not.
+    // The ring holds -1, never a `from`, so it never joins.
+    for (int k = 0; k < 4; ++k) {
+      int& n = grid[i + kOffsets[k]];
+      bool joins = n == from;
+      n = joins ? to : n;
+      queue[tail] = {p.x + kSteps4[k][0], p.y + kSteps4[k][1]};
+      tail += joins;
     }
   }
 }

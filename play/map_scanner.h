@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "platform/scene/node.h"
+#include "play/game_data.h"
 #include "play/int_geometry.h"
 
-class GameData;
 class InvisibleSprite;
 class VisibleSprite;
 
@@ -29,8 +29,9 @@ class MapScanner : public pf::Node {
   void resetRects();
 
   // Sets the 4-connected region of `from` cells around `start` to `to` (the start cell whatever it
-  // holds). A start outside the play area does nothing.
-  void bfsCheck(int from, int to, IntPoint start);
+  // holds). A start outside the play area does nothing, nor does a fill of the outline or one
+  // whose `from` is its `to` (it would never end).
+  void bfsCheck(mapType from, mapType to, IntPoint start);
   // Grows one rectangle of held cells up and to the right from start (direction 7), marking the
   // cells it covers; the result is in points.
   IntRect newRectChecking(IntMoveState start);
@@ -55,7 +56,7 @@ class MapScanner : public pf::Node {
     IntDirection direction;
   };
 
-  int& at(int x, int y);
+  int& at(int x, int y) { return gameData_->mapState[x][y]; }
   bool isHeld(int x, int y);  // in the play area and 1 or 2
   // The boss's region, marked -3; false when there is none.
   bool markBossRegion(IntPoint boss);
