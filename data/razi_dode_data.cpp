@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <limits>
+#include <string>
 
 #include "app/audio_engine.h"
 #include "data/data_storage_hub.h"
@@ -66,10 +67,16 @@ bool serverSeconds(const json& reply, int64_t* out) {
   return true;
 }
 
-// Save key 18 holds an int; a time past its range keeps its low part rather than failing the
-// store, and the run-time value stays exact.
-int storedSeconds(int64_t t) {
-  return static_cast<int>(std::min<int64_t>(t, std::numeric_limits<int>::max()));
+// Save key 18 keeps the decimal text of the 64-bit seconds, past the 32-bit range of the hub's
+// integer accessors.
+void storeSeconds(DataStorageHub* hub, int64_t t) {
+  if (hub->saveData) hub->saveData->setKeyValue(hub->getKey(kDSH_Key_serverTime), std::to_string(t));
+}
+
+int64_t storedSeconds(DataStorageHub* hub) {
+  if (!hub->saveData) return 0;
+  std::string text = hub->saveData->getValue(hub->getKey(kDSH_Key_serverTime), "");
+  return std::strtoll(text.c_str(), nullptr, 10);
 }
 
 }  // namespace
@@ -122,7 +129,7 @@ void RaziDodeData::myInit() {
     audio->initMusicOnOff(hub->getIntegerForKey(kDSH_Key_musicMode));
     brushCount = hub->getIntegerForKey(kDSH_Key_brushCount);
     brushTime = hub->getIntegerForKey(kDSH_Key_brushTime);
-    if (isNotFirstExecute) serverTime = hub->getIntegerForKey(kDSH_Key_serverTime);
+    if (isNotFirstExecute) serverTime = storedSeconds(hub);
   } else {
     // A new save: the first-run values, once. What the player earns before the server's first
     // answer must survive the next launch.
@@ -208,7 +215,7 @@ bool RaziDodeData::takeServerTime(const json& reply) {
     return false;
   }
   serverTime = t;
-  hub->setIntegerForKey(kDSH_Key_serverTime, storedSeconds(t));
+  storeSeconds(hub, t);
   isServerTimeValid = true;
   serverTimeBase = pf::clock().seconds();
   return true;

@@ -10,6 +10,7 @@
 #include "platform/base/log.h"
 #include "platform/scene/sprite.h"
 #include "platform/scene/texture.h"
+#include "play/maingame.h"
 #include "ui/screen_side.h"
 #include "ui/temp_ad.h"
 
@@ -24,7 +25,7 @@ struct SceneRoute {
 // The one mapping from next-scene code to scene.
 SceneRoute g_routes[] = {
     {kSceneCode_chapterSelect, "chapter select", nullptr},
-    {kSceneCode_play, "play", nullptr},
+    {kSceneCode_play, "play", &Maingame::scene},
     {kSceneCode_stageSelect, "stage select", nullptr},
     {kSceneCode_gallery, "gallery", nullptr},
 };

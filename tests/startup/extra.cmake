@@ -1,0 +1,2 @@
+# The start-up runs against the loopback game server.
+target_link_libraries(${target} PRIVATE qv_game_server)
