@@ -161,6 +161,20 @@ TEST_F(SaveFile, EarlierKeptFilesAreNotOverwritten) {
   EXPECT_EQ(readFile("QVDATA.damaged2"), "second");
 }
 
+// With every aside name taken the damaged file cannot move; it must not be overwritten either.
+TEST_F(SaveFile, DamagedFileThatCannotBeKeptAsideIsNeverOverwritten) {
+  for (int n = 1; n <= 1000; ++n) writeFile("taken", "QVDATA.damaged" + std::to_string(n));
+  writeFile("not json {");
+  SaveData s;
+  s.createJSON();
+  pf::clearLogRecords();
+  EXPECT_FALSE(s.setKeyValue("sg", 6));
+  EXPECT_EQ(countLog("file failure"), 1);
+  EXPECT_EQ(s.getValue("sg", 0), 6) << "the value stays in memory";
+  EXPECT_EQ(readFile(), "not json {");
+  EXPECT_FALSE(exists("QVDATA.tmp"));
+}
+
 TEST_F(SaveFile, UnreadableFileIsKeptAsideToo) {
   std::filesystem::create_directory(path());
   writeFile("inside", "QVDATA/keep");
