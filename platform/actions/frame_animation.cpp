@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/scene/node.h"
+#include "platform/scene/texture.h"
 #include "platform/sched/frames.h"
 
 namespace pf {
@@ -27,6 +28,28 @@ Animation* Animation::create(const std::vector<Frame*>& frames, float delayPerFr
     if (f) a->frames_.emplace_back(f);
   a->delay_ = delayPerFrame;
   return static_cast<Animation*>(a->autorelease());
+}
+
+Animation* Animation::fromRects(Texture* texture, const std::vector<Rect>& rectsPoints, float delayPerFrame) {
+  if (!texture) return nullptr;
+  std::vector<Frame*> frames;
+  for (const Rect& r : rectsPoints) frames.push_back(Frame::create(texture, r));
+  return create(frames, delayPerFrame);
+}
+
+Animation* Animation::fromRects(const std::string& file, const std::vector<Rect>& rectsPoints,
+                                float delayPerFrame) {
+  return fromRects(TextureCache::shared().add(file), rectsPoints, delayPerFrame);
+}
+
+Animation* Animation::fromFiles(const std::vector<std::string>& files, float delayPerFrame) {
+  std::vector<Frame*> frames;
+  for (const std::string& file : files) {
+    Texture* t = TextureCache::shared().add(file);
+    if (!t) return nullptr;
+    frames.push_back(Frame::create(t, Rect{{0, 0}, t->contentSize()}));
+  }
+  return create(frames, delayPerFrame);
 }
 
 int Animation::loopFramesPerFrame() const {

@@ -39,6 +39,15 @@ class Animation : public Object {
  public:
   // Null frames are skipped; the same frame may appear several times.
   static Animation* create(const std::vector<Frame*>& frames, float delayPerFrame);
+  // Frames cut from one picture by rectangles in points, in the order given. Null when the
+  // picture cannot be had (a null texture, or a missing file where missing pictures fail).
+  static Animation* fromRects(Texture* texture, const std::vector<Rect>& rectsPoints, float delayPerFrame);
+  static Animation* fromRects(const std::string& file, const std::vector<Rect>& rectsPoints,
+                              float delayPerFrame);
+  // One whole-picture frame per file, through the texture cache; names may repeat. The animation
+  // holds the textures, so emptying the cache does not make it read the files again. Null when
+  // one of the pictures cannot be had.
+  static Animation* fromFiles(const std::vector<std::string>& files, float delayPerFrame);
   const std::vector<Ref<Frame>>& frames() const { return frames_; }
   float delayPerFrame() const { return delay_; }
   int loopFramesPerFrame() const;  // max(1, framesFor(delay))

@@ -6,6 +6,7 @@
 #include "platform/base/log.h"
 #include "platform/render/renderer.h"
 #include "platform/scene/node.h"
+#include "platform/scene/texture.h"
 #include "platform/sched/frames.h"
 #include "platform/sys/clock.h"
 
@@ -168,6 +169,7 @@ void Director::addGraphicsReloadHook(std::function<void()> hook) {
 }
 
 void Director::reloadGraphics() {
+  TextureCache::shared().reloadAll();  // the lost context took every picture with it
   for (auto& hook : reloadHooks_) hook();
   Notifications::shared().post("event_come_to_foreground");
 }

@@ -73,7 +73,8 @@ class Director {
   uint64_t frame() const { return frame_; }
   double time() const;  // frames x frame interval
 
-  // The graphics context was lost and made again: reload hooks run, then the notification
+  // The graphics context was lost and made again: the cached textures read their files again,
+  // the reload hooks run (the renderer's state, its shaders), then the notification
   // "event_come_to_foreground" is posted. The scene graph stays as it is.
   void addGraphicsReloadHook(std::function<void()> hook);
   void reloadGraphics();

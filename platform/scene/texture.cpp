@@ -6,6 +6,7 @@
 
 #include "platform/app/director.h"
 #include "platform/base/log.h"
+#include "platform/storage/jpeg.h"
 
 namespace pf {
 namespace {
@@ -36,8 +37,7 @@ bool Image::initWithBytes(const uint8_t* data, size_t size) {
     case Format::Png:
       break;
     case Format::Jpeg:
-      error_ = "JPEG pictures are not supported";
-      return false;
+      return decodeJpeg(data, size, JpegLimits{kMaxSide, kMaxPixels}, &width_, &height_, &rgba_, &error_);
     case Format::Unknown:
       error_ = size == 0 ? "no bytes" : "not a picture";
       return false;

@@ -1,6 +1,6 @@
 // Pictures and textures.
 //
-// An Image is a picture decoded to RGBA pixels (PNG, told apart by its bytes). A Texture is a
+// An Image is a picture decoded to RGBA pixels (PNG or JPEG, told apart by its bytes). A Texture is a
 // reference-counted picture for sprites: from a file it knows the file's size (headless, the pixels
 // stay on disk); from an Image it keeps the pixels. The TextureCache holds one reference to each
 // texture it made, so emptying it never breaks a sprite that still holds one, and a later add()

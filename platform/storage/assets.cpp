@@ -10,6 +10,7 @@
 
 #include "platform/base/log.h"
 #include "platform/base/settings.h"
+#include "platform/storage/jpeg.h"
 
 namespace pf {
 
@@ -25,6 +26,11 @@ std::optional<PixelSize> pngSize(const std::vector<uint8_t>& bytes) {
   PixelSize size{static_cast<int>(img.width), static_cast<int>(img.height)};
   png_image_free(&img);
   return size;
+}
+
+std::optional<PixelSize> pictureSizeOf(const std::vector<uint8_t>& bytes) {
+  if (auto size = pngSize(bytes)) return size;
+  return jpegSize(bytes.data(), bytes.size());
 }
 
 // ---- missing-picture policy
@@ -127,7 +133,7 @@ std::optional<std::vector<uint8_t>> DirectoryAssets::read(const std::string& nam
 
 std::optional<PixelSize> DirectoryAssets::pictureSize(const std::string& name) {
   auto bytes = read(name);
-  return bytes ? pngSize(*bytes) : std::nullopt;
+  return bytes ? pictureSizeOf(*bytes) : std::nullopt;
 }
 
 // ---- the test registry
@@ -138,7 +144,7 @@ void FakeAssets::add(const std::string& name, int widthPx, int heightPx) {
 }
 
 void FakeAssets::addBytes(const std::string& name, std::vector<uint8_t> bytes) {
-  auto size = pngSize(bytes);
+  auto size = pictureSizeOf(bytes);
   std::lock_guard<std::mutex> g(m_);
   entries_[name] = Entry{size, std::move(bytes)};
 }

@@ -23,6 +23,8 @@ struct PixelSize {
 
 // A picture's size from its bytes (PNG), read through libpng without decoding the pixels.
 std::optional<PixelSize> pngSize(const std::vector<uint8_t>& bytes);
+// The size of a PNG or JPEG picture from its header; none for other bytes.
+std::optional<PixelSize> pictureSizeOf(const std::vector<uint8_t>& bytes);
 
 class AssetSource {
  public:
@@ -69,8 +71,8 @@ class DirectoryAssets : public AssetSource {
   std::optional<std::string> pathOf(const std::string& name) const;  // none for names leaving root
 };
 
-// A registry of names: pictures known by size only, or files with bytes (a PNG among them gives
-// its decoded size). Counts the reads of each name, so tests see when a file is read again.
+// A registry of names: pictures known by size only, or files with bytes (a PNG or JPEG among them
+// gives its own size). Counts the reads of each name, so tests see when a file is read again.
 class FakeAssets : public AssetSource {
  public:
   void add(const std::string& name, int widthPx, int heightPx);

@@ -3,6 +3,7 @@
 
 #include "platform/app/notifications.h"
 #include "platform/base/log.h"
+#include "platform/scene/texture.h"
 #include "platform/storage/files.h"
 #include "platform/sys/clock.h"
 #include "stage_fixture.h"
@@ -54,9 +55,14 @@ TEST_F(Stage, LogAndMessageBoxesAreCapturedAndTheWritableFolderExists) {
   EXPECT_EQ(pf::Files::shared().writablePath(), tp.writablePath());
 }
 
-TEST_F(Stage, GraphicsReloadRunsHooksThenPostsTheForegroundEvent) {
+TEST_F(Stage, GraphicsReloadReadsCachedPicturesRunsHooksThenPostsTheForegroundEvent) {
+  tp.assets().add("count.png", 100, 50);
+  pf::Texture* count = pf::TextureCache::shared().add("count.png");
+  ASSERT_NE(count, nullptr);
+  tp.assets().add("count.png", 120, 60);
   std::vector<std::string> order;
-  director().addGraphicsReloadHook([&] { order.push_back("textures"); });
+  director().addGraphicsReloadHook(
+      [&] { order.push_back("hook after load " + std::to_string(count->loads())); });
   struct Listener : pf::Object {
     std::vector<std::string>* order;
     void heard(pf::Object*) { order->push_back("event"); }
@@ -66,7 +72,8 @@ TEST_F(Stage, GraphicsReloadRunsHooksThenPostsTheForegroundEvent) {
   director().reloadGraphics();
   pf::Notifications::shared().removeAll(&listener);
   director().reloadGraphics();
-  EXPECT_EQ(order, (std::vector<std::string>{"textures", "event", "textures"}));
+  EXPECT_EQ(order, (std::vector<std::string>{"hook after load 2", "event", "hook after load 3"}));
+  EXPECT_EQ(count->pixelSize(), (pf::Size{120, 60}));
 }
 
 TEST(TestPlatformTeardown, SecondFixtureStartsFromNothing) {

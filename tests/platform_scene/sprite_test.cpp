@@ -129,6 +129,50 @@ TEST_F(Sprites, FrameAnimationShowsRectanglesOfOneTextureAndPictureFiles) {
   EXPECT_EQ(s->contentSize(), (Size{15, 15}));
 }
 
+TEST_F(Sprites, AnimationCutFromOnePictureShowsItsRectanglesInOrder) {
+  assets().add("loading_animation.png", 560, 500);
+  Sprite* s = Sprite::create("loading_animation.png", {0, 0, 140, 125});
+  scene->addChild(s);
+  const std::vector<Rect> rects = {
+      {0, 0, 140, 125}, {140, 0, 140, 125}, {280, 0, 140, 125}, {0, 125, 140, 125}, {140, 125, 140, 125}};
+  auto* anim = pf::Animation::fromRects("loading_animation.png", rects, 0.1f);
+  ASSERT_NE(anim, nullptr);
+  s->runAction(pf::FrameAnimation::create(anim));
+  tp.step(18);  // the third picture shows from frame 13 to 18
+  EXPECT_EQ(s->textureRect(), (Rect{280, 0, 140, 125}));
+  tp.step(1);
+  EXPECT_EQ(s->textureRect(), (Rect{0, 125, 140, 125}));
+  EXPECT_EQ(s->texture(), pf::TextureCache::shared().find("loading_animation.png"));
+}
+
+TEST_F(Sprites, AnimationOfPictureFilesRepeatsNamesAndKeepsItsPicturesAcrossAPurge) {
+  assets().add("stun_hammer1.png", 40, 26);
+  assets().add("stun_hammer2.png", 60, 30);
+  Sprite* s = Sprite::create();
+  scene->addChild(s);
+  auto* anim = pf::Animation::fromFiles({"stun_hammer1.png", "stun_hammer1.png", "stun_hammer2.png"}, 0.1f);
+  ASSERT_NE(anim, nullptr);
+  ASSERT_EQ(anim->frames().size(), 3u);
+  pf::TextureCache::shared().removeAll();
+  int reads = assets().reads("stun_hammer2.png");
+  s->runAction(pf::FrameAnimation::create(anim));
+  tp.step(12);
+  EXPECT_EQ(s->texture()->key(), "stun_hammer1.png");
+  EXPECT_EQ(s->contentSize(), (Size{20, 13}));
+  tp.step(1);
+  EXPECT_EQ(s->texture()->key(), "stun_hammer2.png");
+  EXPECT_EQ(s->textureRect(), (Rect{0, 0, 30, 15}));
+  EXPECT_EQ(assets().reads("stun_hammer2.png"), reads);  // the animation held the picture
+}
+
+TEST_F(Sprites, AnimationsOfPicturesThatCannotBeHadAreNull) {
+  assets().add("stun_hammer1.png", 40, 26);
+  assets().setMissingPolicy(pf::AssetSource::Missing::Fail);
+  EXPECT_EQ(pf::Animation::fromRects("fast_effect.png", {{0, 0, 25, 54}}, 0.1f), nullptr);
+  EXPECT_EQ(pf::Animation::fromRects(static_cast<pf::Texture*>(nullptr), {{0, 0, 25, 54}}, 0.1f), nullptr);
+  EXPECT_EQ(pf::Animation::fromFiles({"stun_hammer1.png", "stun_hammer9.png"}, 0.1f), nullptr);
+}
+
 TEST_F(Sprites, BatchGrowsPastItsCapacityAndDrawsEveryChild) {
   assets().add("map_fragment.png", 16, 16);
   auto* batch = pf::SpriteBatch::create("map_fragment.png", 2);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "jpeg_bytes.h"
 #include "platform/app/director.h"
 #include "platform/base/log.h"
 #include "platform/storage/assets.h"
@@ -142,6 +143,41 @@ TEST_F(Pictures, APngFromMemoryDecodesToItsPixels) {
   EXPECT_EQ(g->rgba(), (std::vector<uint8_t>{10, 10, 10, 255, 200, 200, 200, 255}));
 }
 
+struct JpegCase {
+  const char* name;
+  std::vector<uint8_t> bytes;
+  int w, h;
+  uint8_t r, g, b;
+};
+
+class JpegPicture : public Pictures, public ::testing::WithParamInterface<JpegCase> {};
+
+TEST_P(JpegPicture, DecodesFromMemoryAndGivesItsSize) {
+  const JpegCase& c = GetParam();
+  ASSERT_FALSE(c.bytes.empty());
+  EXPECT_EQ(Image::detect(c.bytes.data(), c.bytes.size()), Image::Format::Jpeg);
+  Image* img = Image::fromBytes(c.bytes.data(), c.bytes.size());
+  ASSERT_NE(img, nullptr);
+  EXPECT_EQ(img->width(), c.w);
+  EXPECT_EQ(img->height(), c.h);
+  ASSERT_EQ(img->rgba().size(), size_t(c.w) * c.h * 4);
+  // Lossy, so each channel only lies near the colour it was made of.
+  const uint8_t want[4] = {c.r, c.g, c.b, 255};
+  for (size_t i = 0; i < img->rgba().size(); ++i) EXPECT_NEAR(img->rgba()[i], want[i % 4], 6) << "byte " << i;
+
+  fake.addBytes("profile.jpg", c.bytes);
+  EXPECT_EQ(fake.pictureSize("profile.jpg"), (pf::PixelSize{c.w, c.h}));
+  Texture* t = cache().addImage(img, "profile_1");
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->pixelSize(), Size(float(c.w), float(c.h)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pictures, JpegPicture,
+    ::testing::Values(JpegCase{"Colour", solidJpeg(5, 3, 200, 40, 90), 5, 3, 200, 40, 90},
+                      JpegCase{"Grey", solidJpeg(4, 2, 77, 0, 0, true), 4, 2, 77, 77, 77}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 struct BadBytes {
   const char* name;
   std::vector<uint8_t> bytes;
@@ -151,6 +187,16 @@ std::vector<uint8_t> cutShort() {
   auto png = solidPng(16, 16);
   png.resize(png.size() - 20);
   return png;
+}
+
+// Headers whole, the scan cut in the middle (as a stalled transfer leaves it).
+std::vector<uint8_t> jpegCutShort() {
+  auto jpg = busyJpeg(64, 64);
+  size_t scan = 0;
+  for (size_t i = 0; i + 1 < jpg.size() && !scan; ++i)
+    if (jpg[i] == 0xFF && jpg[i + 1] == 0xDA) scan = i;
+  jpg.resize(scan + (jpg.size() - scan) / 2);
+  return jpg;
 }
 
 class UndecodableBytes : public ::testing::TestWithParam<BadBytes> {};
@@ -171,6 +217,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadBytes{"SignatureThenJunk",
                                {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 1, 2, 3, 4, 5}},
                       BadBytes{"CutShort", cutShort()}, BadBytes{"Jpeg", {0xFF, 0xD8, 0xFF, 0xE0, 0, 0x10}},
+                      BadBytes{"JpegCutShort", jpegCutShort()},
+                      BadBytes{"JpegClaimsHugeSize", jpegClaiming(60000, 60000)},
                       BadBytes{"ClaimsHugeSize", pngClaiming(60000, 60000)}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -179,6 +227,8 @@ TEST(DirectoryAssets, ReadsRealSizesAndStaysInsideItsFolder) {
   ASSERT_FALSE(dir.path.empty());
   auto png = solidPng(7, 5);
   writeWhole(dir.file("title_back.png"), std::string(png.begin(), png.end()));
+  auto jpg = solidJpeg(9, 4, 1, 2, 3);
+  writeWhole(dir.file("profile.jpg"), std::string(jpg.begin(), jpg.end()));
   writeWhole(dir.file("etc_font.fnt"), "info face=etc");
   std::filesystem::create_directory(dir.file("inner"));
   writeWhole(dir.file("secret.png"), std::string(png.begin(), png.end()));
@@ -186,6 +236,7 @@ TEST(DirectoryAssets, ReadsRealSizesAndStaysInsideItsFolder) {
   pf::DirectoryAssets root(dir.path);
 
   EXPECT_EQ(root.pictureSize("title_back.png"), (pf::PixelSize{7, 5}));
+  EXPECT_EQ(root.pictureSize("profile.jpg"), (pf::PixelSize{9, 4}));
   EXPECT_EQ(root.pictureSize("etc_font.fnt"), std::nullopt);  // not a picture
   EXPECT_EQ(root.pictureSize("absent.png"), std::nullopt);
   EXPECT_TRUE(root.exists("etc_font.fnt"));
