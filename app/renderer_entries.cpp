@@ -3,7 +3,6 @@
 #include "app/game_application.h"
 #include "platform/app/director.h"
 #include "platform/base/log.h"
-#include "platform/scene/texture.h"
 
 namespace {
 
@@ -30,9 +29,8 @@ JNIEXPORT void JNICALL Java_com_nuvoka_lib_QVRenderer_nativeInit(JNIEnv*, jclass
     if (g_app->run() != 0) pf::log("nativeInit: the launch failed");
     return;
   }
-  // The GL context was lost and made again: the engine's graphics state only; the game's objects
-  // stay as they are.
-  pf::TextureCache::shared().reloadAll();
+  // The GL context was lost and made again: the engine's graphics state (textures included) only;
+  // the game's objects stay as they are.
   director->reloadGraphics();
   director->setProjection2D();
 }
