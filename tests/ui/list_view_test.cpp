@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/audio_engine.h"
+#include "platform/scene/menu.h"
 #include "ui/nv_table_view.h"
 #include "ui_fixture.h"
 
@@ -267,6 +268,35 @@ TEST_F(ListViewTest, ATapOnACellButtonReportsTextAndCode) {
     EXPECT_EQ(clicked, c.clicks) << c.mode;
   }
   EXPECT_EQ(owner.taps, (std::vector<std::pair<std::string, t_ButtonCode>>(3, {"cell 1", 7})));
+}
+
+// The owner's cells carry a menu button wired to menuAction, as the game's cells do.
+class ButtonOwner : public ListOwner {
+ public:
+  NVTableViewCell* makeButtonCell(pf::Node* tagNode) {
+    NVTableViewCell* c = makeCell(tagNode);
+    if (!c) return nullptr;
+    c->buttonCode = 10 + tagNode->tag();
+    pf::Menu* m = pf::Menu::create(
+        pf::ImageItem::create("cell.png", "cell.png", c, pf::sel(&NVTableViewCell::menuAction)));
+    m->setPosition(40, 30);  // over the whole cell
+    c->addChild(m);
+    return c;
+  }
+};
+
+// The list listens below the menus without swallowing, so a cell's own button still gets the tap.
+TEST_F(ListViewTest, ATapReachesTheButtonOfTheCellUnderIt) {
+  ButtonOwner buttons;
+  NVTableView* v = NVTableView::create(10, 100, 264, 88, &buttons, pf::sel(&ButtonOwner::makeButtonCell));
+  scene->addChild(v);
+  v->loadTable(3);
+  tp.step();
+  std::vector<float> before = leftEdges(v);
+  tp.tap(at(122));  // cell 1 spans 82..161 of the view
+  tp.step();
+  EXPECT_EQ(buttons.taps, (std::vector<std::pair<std::string, t_ButtonCode>>{{"cell 1", 11}}));
+  EXPECT_EQ(leftEdges(v), before);
 }
 
 }  // namespace
