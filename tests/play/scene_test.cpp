@@ -1,0 +1,286 @@
+// The play scene: the count, swipes from touches, taps, the walk back, the stun flow, the back key,
+// the way out, and a box drawn by swipes alone and captured.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/alert_engine.h"
+#include "field_fixture.h"
+#include "platform/app/director.h"
+#include "platform/scene/sprite.h"
+#include "play/maingame.h"
+#include "play/path_manager.h"
+#include "play/zeph.h"
+
+namespace {
+
+int playedCount(pf::TestPlatform& p, const std::string& call) {
+  auto calls = p.sound().state().calls;
+  return static_cast<int>(std::count(calls.begin(), calls.end(), call));
+}
+
+}  // namespace
+
+TEST_F(SceneTest, TheCountShowsReadyForFiftyNineFramesThenGoUntilFrame120) {
+  scene = Maingame::scene();
+  ASSERT_TRUE(scene);
+  game = static_cast<Maingame*>(scene->children().front());
+  platform.director().runWithScene(scene.get());
+  ASSERT_TRUE(platform.stepUntil([&] { return game->countdownSprite() != nullptr; }, 200));
+  EXPECT_EQ(game->conditionSprite(), nullptr);
+  EXPECT_EQ(playedCount(platform, "playEffect sound_ready.wav"), 1);
+
+  std::map<int, float> shown;  // frame of the count -> rectangle y of the sprite shown
+  auto note = [&] {
+    if (pf::Sprite* s = game->countdownSprite()) shown[game->countFrame()] = s->textureRect().origin.y;
+  };
+  note();
+  while (game->countFrame() < 130 && !game->isTouchEnabled()) {
+    platform.step();
+    note();
+  }
+  EXPECT_EQ(game->countFrame(), Maingame::kPlayFrame);
+  EXPECT_TRUE(game->isTouchEnabled());
+  EXPECT_EQ(game->countdownSprite(), nullptr);
+  ASSERT_EQ(shown.size(), 119u);
+  EXPECT_EQ(shown.begin()->first, 1);
+  EXPECT_EQ(shown[59], 0);   // READY
+  EXPECT_EQ(shown[60], 80);  // GO
+  EXPECT_EQ(shown[119], 80);
+  EXPECT_EQ(playedCount(platform, "playEffect sound_go.mp3"), 1);
+}
+
+struct AngleCase {
+  float degrees;
+  IntPoint cell;
+  int main, side;
+};
+
+class SwipeAngleTest : public ::testing::TestWithParam<AngleCase> {};
+
+TEST_P(SwipeAngleTest, TheAngleAndTheCursorsRowOrColumnGiveTheDirections) {
+  Maingame::SwipeDirections d = Maingame::swipeDirections(GetParam().degrees, GetParam().cell);
+  EXPECT_EQ(d.main, GetParam().main);
+  EXPECT_EQ(d.side, GetParam().side);
+}
+
+INSTANTIATE_TEST_SUITE_P(Boundaries, SwipeAngleTest,
+                         ::testing::Values(AngleCase{-135.0f, {50, 50}, directionDown, directionLeft},
+                                           AngleCase{-135.1f, {50, 50}, directionLeft, directionDown},
+                                           AngleCase{135.0f, {50, 50}, directionLeft, directionUp},
+                                           AngleCase{134.9f, {50, 50}, directionUp, directionLeft},
+                                           AngleCase{0.0f, {50, 50}, directionRight, directionUp},
+                                           AngleCase{0.0f, {50, 215}, directionRight, directionDown},
+                                           AngleCase{-10.0f, {50, 1}, directionRight, directionUp},
+                                           AngleCase{-60.0f, {160, 50}, directionDown, directionLeft},
+                                           AngleCase{100.0f, {1, 50}, directionUp, directionRight}));
+
+struct ThresholdCase {
+  float distance;
+  bool turns;
+};
+
+class SwipeThresholdTest : public SceneTest, public ::testing::WithParamInterface<ThresholdCase> {};
+
+TEST_P(SwipeThresholdTest, ADragTurnsTheCursorOnlyBeyondTheThreshold) {
+  // From rest on the held line: 30 points x 1.3 at screen scale 1.
+  startPlay();
+  box(20, 20, 40, 40);
+  putCursor(IntPoint(25, 20));
+  swipe({100, 100}, {GetParam().distance, 0});
+  EXPECT_EQ(zeph->direction, GetParam().turns ? directionRight : directionStop);
+}
+
+INSTANTIATE_TEST_SUITE_P(Distances, SwipeThresholdTest,
+                         ::testing::Values(ThresholdCase{39.0f, false}, ThresholdCase{40.0f, true}));
+
+TEST_F(SceneTest, OneSwipeKeepsTheCursorGoingAfterTheFingerLifts) {
+  startPlay();
+  box(20, 20, 60, 40);
+  putCursor(IntPoint(25, 20));
+  swipe({100, 100}, {60, 0});
+  platform.touchUp({160, 100});
+  platform.step(6);
+  EXPECT_TRUE(zeph->isMoving);
+  EXPECT_EQ(zeph->nextDirection, directionRight);
+}
+
+TEST_F(SceneTest, ATurnInTheSameTouchStopsTheCursorWhenTheFingerLifts) {
+  startPlay();
+  box(20, 20, 60, 40);
+  putCursor(IntPoint(25, 20));
+  swipe({100, 100}, {60, 0});
+  platform.touchMove({160, 200});  // up, from where the last swipe was measured
+  platform.touchUp({160, 200});
+  EXPECT_EQ(zeph->nextDirection, directionStop);
+  ASSERT_TRUE(platform.stepUntil([&] { return !zeph->isMoving; }, 20));
+  EXPECT_EQ(zephCell().y, 20);
+}
+
+class SceneDrawTest : public SceneTest {
+ protected:
+  // A box, the cursor on its top edge, a line drawn five cells up and the cursor standing on it.
+  void drawAndStand() {
+    startPlay();
+    paint({}, IntPoint(1, 1));
+    box(20, 20, 30, 30);
+    putCursor(IntPoint(25, 30));
+    before = dump(IntPoint(15, 15), 20, 30);
+    swipe({100, 100}, {0, 60});
+    platform.touchUp({100, 160});
+    platform.step(9);
+    platform.tap({100, 100});  // a tap while moving only stops
+    ASSERT_TRUE(platform.stepUntil([&] { return !zeph->isMoving; }, 10));
+    ASSERT_EQ(zeph->state, zephStateDrawing);
+    ASSERT_TRUE(game->isTouchEnabled());
+  }
+  std::string before;
+};
+
+TEST_F(SceneDrawTest, ATapWhileDrawingAndStandingWalksTheLineBackWithTouchOff) {
+  drawAndStand();
+  IntPoint stoodOn = zephCell();
+  ASSERT_EQ(cell(stoodOn.x, stoodOn.y), mapNewLine);
+  int sounds = playedCount(platform, "playEffect sound_returntozeph.mp3");
+
+  platform.tap({100, 100});
+  EXPECT_FALSE(game->isTouchEnabled());
+  EXPECT_GT(playedCount(platform, "playEffect sound_returntozeph.mp3"), sounds);
+  platform.step();
+  EXPECT_EQ(zeph->state, zephStateBackTracking);
+  ASSERT_TRUE(platform.stepUntil([&] { return game->isTouchEnabled(); }, 30));
+
+  EXPECT_EQ(zephCell(), IntPoint(25, 30));
+  EXPECT_EQ(zeph->state, zephStateNormal);
+  EXPECT_FALSE(zeph->backTrackRequested);
+  EXPECT_EQ(dump(IntPoint(15, 15), 20, 30), before);
+  EXPECT_TRUE(path->segments().empty());
+}
+
+TEST_F(SceneDrawTest, AStunWhileDrawingAndStandingWalksBackAndTouchWaitsForIt) {
+  drawAndStand();
+  data().communication("Main_touchEnd");
+  EXPECT_TRUE(zeph->isStunned);
+  EXPECT_FALSE(game->isTouchEnabled());
+  EXPECT_TRUE(game->isStunBacking());
+  data().communication("Main_touchOn");  // the attack ends while the walk still runs
+  EXPECT_FALSE(game->isTouchEnabled());
+  ASSERT_TRUE(platform.stepUntil([&] { return game->isTouchEnabled(); }, 30));
+  EXPECT_FALSE(game->isStunBacking());
+  EXPECT_FALSE(zeph->isStunned);
+  EXPECT_EQ(zephCell(), IntPoint(25, 30));
+  EXPECT_EQ(dump(IntPoint(15, 15), 20, 30), before);
+}
+
+TEST_F(SceneTest, AStunLandingAsTheLineClosesLeavesTheHeldLineWhole) {
+  startPlay();
+  paint({}, IntPoint(1, 1));
+  box(20, 20, 30, 30);
+  box(20, 34, 30, 44);
+  *data().mainCumberPoint = IntPoint(100, 150);
+  putCursor(IntPoint(25, 30));
+  zeph->changeDirection(directionUp, directionRight);
+  // Three new cells, then the step into the held line of the upper box is under way.
+  ASSERT_TRUE(platform.stepUntil([&] { return zephCell() == IntPoint(25, 33); }, 20));
+  platform.step();
+  ASSERT_EQ(zeph->targetPoint, IntPoint(25, 34));
+  data().communication("Main_touchEnd");
+  ASSERT_TRUE(zeph->backTrackRequested);
+  ASSERT_TRUE(platform.stepUntil([&] { return !zeph->isMoving; }, 10));
+
+  EXPECT_EQ(zephCell(), IntPoint(25, 34));
+  EXPECT_EQ(cell(25, 34), mapHeldLine);
+  EXPECT_EQ(zeph->state, zephStateNormal);
+  EXPECT_FALSE(zeph->backTrackRequested);
+  EXPECT_FALSE(game->isStunBacking());
+  data().communication("Main_touchOn");
+  EXPECT_TRUE(game->isTouchEnabled());
+  EXPECT_FALSE(zeph->isStunned);
+}
+
+TEST_F(SceneTest, SwipesAloneDrawABoxFromTheEdgeAndTheScanCapturesIt) {
+  startPlay();
+  paint({}, IntPoint(1, 1));
+  for (int x = 1; x <= 160; ++x) cell(x, 1) = mapHeldLine;  // the bottom row held
+  *data().mainCumberPoint = IntPoint(100, 150);
+  putCursor(IntPoint(20, 1));
+
+  auto swipeAndLift = [&](pf::Point by) {
+    swipe({150, 200}, by);
+    platform.touchUp(pf::Point(150, 200) + by);
+  };
+  swipeAndLift({0, 60});  // up
+  ASSERT_TRUE(platform.stepUntil([&] { return zephCell().y == 10; }, 40));
+  swipeAndLift({60, 0});  // right
+  ASSERT_TRUE(platform.stepUntil([&] { return zephCell().x == 30; }, 40));
+  swipeAndLift({0, -60});  // down, back to the held row
+  ASSERT_TRUE(platform.stepUntil([&] { return !zeph->isMoving; }, 60));
+
+  EXPECT_EQ(zeph->state, zephStateNormal);
+  EXPECT_EQ(count(mapNewLine), 0);
+  EXPECT_TRUE(path->segments().empty());
+  // Each swipe turns the moving cursor at the next cell: up x 20 to row 11, right to column 31,
+  // down to the held row.
+  EXPECT_EQ(zephCell(), IntPoint(31, 1));
+  for (int x = 21; x <= 30; ++x)
+    for (int y = 2; y <= 10; ++y) ASSERT_EQ(cell(x, y), mapHeldArea) << x << "," << y;
+  for (int y = 2; y <= 11; ++y) {
+    EXPECT_EQ(cell(20, y), mapHeldLine) << y;
+    EXPECT_EQ(cell(31, y), mapHeldLine) << y;
+  }
+  for (int x = 20; x <= 31; ++x) EXPECT_EQ(cell(x, 11), mapHeldLine) << x;
+  EXPECT_EQ(cell(32, 5), mapEmpty);
+  EXPECT_EQ(cell(100, 150), mapEmpty);
+}
+
+TEST_F(SceneTest, TheBackKeyAsksToExitAndOkEndsTheDirector) {
+  platform.host().provide("com.nuvoka.lib.QVActivityBase", "addDoubleDialog",
+                          "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;I)V");
+  startPlay();
+  platform.backKey();
+  auto shown = platform.host().callsOf("addDoubleDialog");
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].args[0], pf::HostValue::text("Exit"));
+  EXPECT_EQ(shown[0].args[1], pf::HostValue::text("Do you want to exit the game?"));
+  AlertEngine::sharedInstance()->doAction(1, 1);  // Cancel
+  EXPECT_FALSE(platform.director().hasEnded());
+  platform.backKey();
+  AlertEngine::sharedInstance()->doAction(1, 0);  // Ok
+  EXPECT_TRUE(platform.director().hasEnded());
+}
+
+TEST_F(SceneTest, LeavingThePlayWithdrawsEveryRegistrationOfItsObjects) {
+  startPlay();
+  for (HubBlock b : {HubBlock::Main, HubBlock::Zeph, HubBlock::MS, HubBlock::PM, HubBlock::VS})
+    ASSERT_NE(data().receiver(b), nullptr) << static_cast<int>(b);
+  platform.director().replaceScene(pf::Scene::create());
+  platform.step();
+  for (int b = 0; b < kHubBlockCount; ++b) EXPECT_EQ(data().receiver(static_cast<HubBlock>(b)), nullptr) << b;
+  scene = nullptr;
+  platform.step();
+  data().communication("Zeph_startDieEffect");
+  data().communication("PM_addPath", IntPointVector(1, 1, 1, 0));
+}
+
+struct ExitCase {
+  bool cleared;
+  int chapter, stage;
+  Maingame::Exit exit;
+};
+
+class PlayExitTest : public ::testing::TestWithParam<ExitCase> {};
+
+TEST_P(PlayExitTest, OnlyAClearOfTheFirstStageOrOfAStageFiveGoesToTheClearShow) {
+  EXPECT_EQ(Maingame::exitFor(GetParam().cleared, GetParam().chapter, GetParam().stage), GetParam().exit);
+}
+
+INSTANTIATE_TEST_SUITE_P(Routes, PlayExitTest,
+                         ::testing::Values(ExitCase{true, 1, 1, Maingame::Exit::clearShow},
+                                           ExitCase{true, 7, 5, Maingame::Exit::clearShow},
+                                           ExitCase{true, 1, 2, Maingame::Exit::result},
+                                           ExitCase{true, 11, 1, Maingame::Exit::result},
+                                           ExitCase{false, 1, 1, Maingame::Exit::result},
+                                           ExitCase{false, 3, 5, Maingame::Exit::result}));
