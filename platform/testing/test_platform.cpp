@@ -16,6 +16,7 @@
 #include "platform/sched/frames.h"
 #include "platform/storage/files.h"
 #include "platform/storage/user_defaults.h"
+#include "platform/sys/threads.h"
 
 namespace pf {
 namespace {
@@ -122,6 +123,9 @@ bool TestPlatform::stepUntil(const std::function<bool()>& done, int maxFrames) {
   for (int i = 0; i < maxFrames; ++i) {
     if (done()) return true;
     step();
+    // Real workers (server exchanges) need wall time too: a frame here costs a millisecond,
+    // so a sanitizer-slowed worker is not outrun by the frame budget.
+    sleepMs(1);
   }
   return done();
 }

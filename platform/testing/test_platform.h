@@ -54,7 +54,7 @@ class TestPlatform {
   // Frames.
   void step(int frames = 1);
   void stepSeconds(double seconds);                                  // framesFor(seconds) frames
-  bool stepUntil(const std::function<bool()>& done, int maxFrames);  // true once done() holds
+  bool stepUntil(const std::function<bool()>& done, int maxFrames);  // true once done() holds; 1 ms a frame
 
   // Input between frames, in design points.
   void touchDown(Point p, int id = 0);
