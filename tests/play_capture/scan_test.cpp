@@ -1,9 +1,11 @@
 // The capture scan on small drawn fields: what is taken, what stays line, the score and the share.
 #include <cctype>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "capture_fixture.h"
+#include "play/visible_sprite.h"
 
 namespace {
 
@@ -247,6 +249,43 @@ INSTANTIATE_TEST_SUITE_P(Boundaries, ScoreRateTest,
                                            RateCase{1000, 500}, RateCase{2999, 1499}, RateCase{3000, 1800},
                                            RateCase{4999, 2999}, RateCase{5000, 4000}),
                          [](const auto& info) { return "count" + std::to_string(info.param.count); });
+
+// The play's first scan settles the start shape: nothing is taken while the boss stands on the
+// empty ground, and the share is the shape's own.
+class StartShapeTest : public CaptureTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(StartShapeTest, FirstScanTakesNothing) {
+  srand48(GetParam() * 17);
+  makeScanner();
+  data().setStartMap(GetParam());
+  int held = heldCells();
+  ASSERT_GT(held, 0);
+  // The boss on the empty cell nearest the field's middle, searching outwards along a column.
+  for (int d = 0; d < 108 && data().getMainCumberPoint().x < 0; ++d)
+    for (int y : {108 + d, 108 - d})
+      if (data().getMainCumberPoint().x < 0 && cell(80, y) == mapEmpty) setBoss(80, y);
+  ASSERT_GE(data().getMainCumberPoint().x, 1);
+  scanner->scanMap();
+  EXPECT_EQ(hud->scores, std::vector<int>{0});
+  EXPECT_EQ(heldCells(), held);
+  ASSERT_EQ(hud->shares.size(), 1u);
+  EXPECT_FLOAT_EQ(hud->shares[0] * 34400.0f, static_cast<float>(held));
+  EXPECT_EQ(coverageFaults(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, StartShapeTest, ::testing::Range(1, 9),
+                         [](const auto& info) { return "shape" + std::to_string(info.param); });
+
+// Without a boss the bordered shape encloses the whole inner field, and the scan takes all of it.
+TEST_F(CaptureTest, BorderShapeWithoutBossTakesTheField) {
+  makeScanner();
+  data().setStartMap(setMapBorder);
+  scanner->scanMap();
+  EXPECT_EQ(heldCells(), 34400);
+  ASSERT_EQ(hud->scores.size(), 1u);
+  EXPECT_GT(hud->scores[0], 20000);
+  EXPECT_EQ(boxesOf(scanner->visibleSprite()->rects()), (std::vector<Box>{{0, 0, 320, 430}}));
+}
 
 // The first scan of a stage takes nothing from a bordered start shape while the boss stands inside.
 TEST_F(CaptureTest, BorderShapeWithBossInsideTakesNothing) {
