@@ -1,4 +1,5 @@
 // The popup base, the touch blocker, the letterbox sides and the two hint widgets.
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -147,6 +148,11 @@ struct SideCase {
   std::vector<pf::Point> at;
   std::vector<float> rotation;
 };
+
+// Names the cases by their frame (the default printout shows raw bytes, a pointer among them).
+void PrintTo(const SideCase& c, std::ostream* os) {
+  *os << c.frame.width << "x" << c.frame.height;
+}
 
 class ScreenSideTest : public ::testing::TestWithParam<SideCase> {};
 
