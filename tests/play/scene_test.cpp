@@ -284,3 +284,21 @@ INSTANTIATE_TEST_SUITE_P(Routes, PlayExitTest,
                                            ExitCase{true, 11, 1, Maingame::Exit::result},
                                            ExitCase{false, 1, 1, Maingame::Exit::result},
                                            ExitCase{false, 3, 5, Maingame::Exit::result}));
+
+TEST_F(SceneTest, AWalkBackJumpsToARememberedCellOnceAndThenForgetsIt) {
+  startPlay();
+  paint({}, IntPoint(1, 1));
+  box(20, 20, 30, 30);
+  *data().mainCumberPoint = IntPoint(100, 150);
+  putCursor(IntPoint(25, 30));
+  zeph->changeDirection(directionUp, directionRight);
+  ASSERT_TRUE(platform.stepUntil([&] { return zephCell() == IntPoint(25, 33); }, 20));
+  zeph->backTrackingAtAfterMoving(IntPoint(25, 32));  // handed over while still moving
+  ASSERT_EQ(zeph->pendingBackPoint, IntPoint(25, 32));
+  data().communication("Main_touchEnd");
+  ASSERT_TRUE(platform.stepUntil([&] { return !zeph->isMoving; }, 10));
+  EXPECT_EQ(zeph->pendingBackPoint, IntPoint());
+  ASSERT_TRUE(platform.stepUntil([&] { return !game->isStunBacking(); }, 30));
+  EXPECT_EQ(zephCell(), IntPoint(25, 30));
+  EXPECT_EQ(count(mapNewLine), 0);
+}
