@@ -21,6 +21,7 @@
 #include "play/zeph.h"
 #include "play/zeph_effects.h"
 #include "ui/screen_side.h"
+#include "ui/temp_ad.h"
 
 namespace {
 
@@ -59,6 +60,7 @@ Maingame::SceneMaker& Maingame::resultMaker() {
 bool Maingame::init() {
   if (!pf::Layer::init()) return false;
   setBackKeyEnabled(true);
+  if (TempAd* ad = TempAd::create()) addChild(ad, TempAd::kZOrder);
 
   swipeStart_ = {-1, -1};
   isSwiped_ = isStunBacking_ = isTouchBlocked_ = false;
