@@ -1,0 +1,152 @@
+// The play clock, the count-up counters and the coin bursts.
+#include <string>
+
+#include "hud_fixture.h"
+#include "platform/scene/labels.h"
+#include "platform/scene/sprite.h"
+#include "play/hud_counters.h"
+
+namespace {
+
+constexpr const char* kWarning = "sound_time_noti.mp3";
+
+struct Tick {
+  int second;
+  pf::Color3B colour;
+  float settledScale;
+  bool looped;
+  const char* shown;
+};
+
+class ClockTest : public HudTest, public ::testing::WithParamInterface<Tick> {};
+
+TEST_P(ClockTest, WarningsAtTheirSecond) {
+  const Tick& t = GetParam();
+  build(1, 2);
+  ui->startClock();
+  ui->playSeconds = t.second - 1;
+  tp.step(59);
+  EXPECT_EQ(played(kWarning), 0);
+  tp.step(1);
+  EXPECT_EQ(ui->playSeconds, t.second);
+  EXPECT_EQ(ui->timeLabel()->string(), t.shown);
+  EXPECT_EQ(played(kWarning), 1);
+  EXPECT_EQ(loopLive(kWarning), t.looped);
+  EXPECT_EQ(ui->timeLabel()->color(), t.colour);
+  tp.stepSeconds(0.8);
+  EXPECT_FLOAT_EQ(ui->timeLabel()->scale(), t.settledScale);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seconds, ClockTest,
+                         ::testing::Values(Tick{50, {255, 255, 0}, 1.0f, false, "100"},
+                                           Tick{100, {255, 127, 0}, 1.3f, false, "50"},
+                                           Tick{130, {255, 0, 0}, 1.6f, true, "20"}));
+
+TEST_F(HudTest, TimeOutAtOneHundredFiftySecondsEndsWithoutResults) {
+  build(1, 2);
+  ui->setPercentage(share(100));
+  ui->startClock();
+  ui->playSeconds = 128;
+  tp.stepSeconds(2);  // 130: the looped warning
+  ASSERT_TRUE(loopLive(kWarning));
+  ui->playSeconds = 148;
+  tp.stepSeconds(1);
+  EXPECT_TRUE(rec->log.empty());
+  tp.stepSeconds(1);
+  EXPECT_EQ(ui->timeLabel()->string(), "0");
+  EXPECT_EQ(rec->log, (std::vector<std::string>{"Main_allStopSchedule", "CP_setGameover"}));
+  EXPECT_FALSE(loopLive(kWarning));
+  EXPECT_EQ(played("sound_stamp.wav"), 1);
+  ASSERT_NE(ui->endBanner(), nullptr);
+  EXPECT_FALSE(ui->isEnded);
+  EXPECT_FALSE(state().isClear);
+  tp.stepSeconds(5);
+  EXPECT_EQ(ui->playSeconds, 150);  // the clock stopped
+  EXPECT_EQ(rec->count("Main_gameover"), 1);
+}
+
+TEST_F(HudTest, ScoreSetTwiceWithinOneCountUpCountsOnFromTheFirstTarget) {
+  build(1, 2);
+  ScoreLabel* score = ui->scoreCounter();
+  score->setString("1000");
+  tp.step(10);
+  ASSERT_TRUE(score->isCounting());
+  std::string midway = score->string();
+  EXPECT_NE(midway, "0");
+  EXPECT_NE(midway, "1000");
+  score->setString("1500");
+  EXPECT_EQ(score->string(), "1000");  // the first count-up ends at its own target
+  tp.step(1);
+  EXPECT_EQ(score->string(), "1004");  // 500 over about two seconds: 4 a frame
+  tp.stepSeconds(2.5);
+  EXPECT_FALSE(score->isCounting());
+  EXPECT_EQ(score->string(), "1500");
+}
+
+TEST_F(HudTest, LowerScoreShowsAtOnce) {
+  build(1, 2);
+  ScoreLabel* score = ui->scoreCounter();
+  score->setString("300");
+  tp.stepSeconds(3);
+  score->setString("200");
+  tp.step(1);
+  EXPECT_EQ(score->string(), "200");
+  EXPECT_FALSE(score->isCounting());
+}
+
+TEST_F(HudTest, GoldCounterShowsGoldWonInThePlay) {
+  build(1, 2);
+  GoldLabel* counter = ui->goldCounter();
+  EXPECT_EQ(counter->string(), "0");
+  EXPECT_EQ(state().goldLabel, counter);
+  state().setGold(1250);
+  EXPECT_EQ(counter->targetText(), "250");
+  tp.stepSeconds(1.5);
+  EXPECT_EQ(counter->string(), "250");
+}
+
+struct Burst {
+  int value;
+  int coins;
+  int lastCoinFrame;
+};
+
+class BurstTest : public HudTest, public ::testing::WithParamInterface<Burst> {};
+
+TEST_P(BurstTest, CoinsPerValue) {
+  const Burst& b = GetParam();
+  build(1, 2);
+  GetGold* burst = GetGold::create({100, 100}, b.value);
+  ASSERT_NE(burst, nullptr);
+  EXPECT_EQ(gold(), 1000 + b.value);  // credited at once
+  ui->addChild(burst);
+  burst->frameCounter = 0;
+  burst->schedule(pf::sel(&GetGold::myAction));
+  tp.step(b.lastCoinFrame - 1);
+  EXPECT_EQ(burst->coinsMade, b.coins - 1);
+  tp.step(1);
+  EXPECT_EQ(burst->coinsMade, b.coins);
+  tp.step(200);
+  EXPECT_EQ(burst->coinsMade, b.coins);
+  EXPECT_EQ(burst->parent(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, BurstTest,
+                         ::testing::Values(Burst{0, 1, 1}, Burst{30, 30, 30}, Burst{120, 40, 120}));
+
+TEST_F(HudTest, CoinIsGoneAfterSixtyOneFrames) {
+  build(1, 2);
+  pf::SpriteBatch* batch = pf::SpriteBatch::create(GetGold::kPicture, 29);
+  ui->addChild(batch);
+  MyGold* coin = MyGold::create();
+  batch->addChild(coin);
+  coin->verticalSpeed = coin->bounceSpeed;
+  coin->schedule(pf::sel(&MyGold::moving));
+  tp.step(60);
+  EXPECT_EQ(batch->childCount(), 1u);
+  EXPECT_EQ(coin->opacity(), 255 - 240);
+  tp.step(1);
+  EXPECT_EQ(batch->childCount(), 0u);
+}
+
+}  // namespace
