@@ -37,6 +37,8 @@ class AudioEngine : public pf::Object {
   void playEffect(const std::string& file, bool loop = false);
   // Stops the earliest remembered looped effect of that file, if any.
   void stopLoopEffect(const std::string& file);
+  // Forgets every remembered looped effect (the play scene starts with an empty list).
+  void removeAllLoopEffects() { loopEffects.clear(); }
 
   // Starts the file looped unless it is already the current music.
   void playBackgroundMusic(const std::string& file);

@@ -105,6 +105,15 @@ TEST_F(AudioTest, LoopSkippedWhileEffectsOffHasNothingToStop) {
   for (const std::string& call : sound().calls) EXPECT_NE(call.rfind("stopEffect", 0), 0u) << call;
 }
 
+TEST_F(AudioTest, ForgottenLoopsAreNoLongerStoppedByName) {
+  engine.initMusicOnOff(0);
+  engine.playEffect("sound_bomb_wave.wav", true);
+  engine.removeAllLoopEffects();
+  EXPECT_TRUE(engine.getLoopEffects().empty());
+  engine.stopLoopEffect("sound_bomb_wave.wav");
+  for (const std::string& call : sound().calls) EXPECT_NE(call.rfind("stopEffect", 0), 0u) << call;
+}
+
 TEST_F(AudioTest, SameMusicTwiceDoesNotRestart) {
   engine.playBackgroundMusic("sound_background.mp3");
   engine.playBackgroundMusic("sound_background.mp3");
