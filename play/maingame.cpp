@@ -15,9 +15,13 @@
 #include "platform/base/log.h"
 #include "platform/scene/sprite.h"
 #include "platform/scene/texture.h"
+#include "play/balance_data.h"
 #include "play/game_data.h"
+#include "play/map_fragment.h"
 #include "play/map_scanner.h"
+#include "play/path_breaking.h"
 #include "play/path_manager.h"
+#include "play/play_ui.h"
 #include "play/zeph.h"
 #include "play/zeph_effects.h"
 #include "ui/screen_side.h"
@@ -82,8 +86,19 @@ bool Maingame::init() {
   if (mapScanner_) addChild(mapScanner_, 1);
   pathManager_ = PathManager::create();
   addChild(pathManager_, 2);
+  PathManager::chainBombMaker() = &PathBreakingParent::makeStarted;
+  // The map fragments stand where the enemy container will build them.
+  if (MapFragmentParent* fragments = MapFragmentParent::create()) addChild(fragments, 4);
   zeph_ = Zeph::create();
   addChild(zeph_, 5);
+  playUI_ = PlayUI::create();
+  if (playUI_) {
+    SelectedMapData* map = SelectedMapData::sharedInstance();
+    float life = BalanceData::sharedInstance()->getMaxBossLife(map->selectedChapter, map->selectedStage);
+    playUI_->setBossLife(life, life);
+    playUI_->setClearPercentage(map->selectedChapter <= 10 ? 0.75f : 0.85f);
+    addChild(playUI_, 9);
+  }
   if (mapScanner_) mapScanner_->scanMap();
   if (ScreenSide* side = ScreenSide::create()) addChild(side, ScreenSide::kZOrder);
   return true;
@@ -157,6 +172,7 @@ void Maingame::counting(float) {
   if (countFrame_ >= kPlayFrame) {
     unschedule(pf::sel(&Maingame::counting));
     setTouchEnabled(true);
+    if (playUI_) playUI_->startClock();
     gameData_->isGameEnded = false;
     if (countdownSprite_) countdownSprite_->removeFromParent(true);
     countdownSprite_ = nullptr;
@@ -333,12 +349,19 @@ void Maingame::allStopSchedule() {
   clearNewLine();
   zeph_->backTrackRequested = false;
   setTouchEnabled(false);
+  // Whatever stopped the play, its end is final: no late hit may still clear or pay.
+  if (playUI_) playUI_->setPlayOver();
 }
 
 void Maingame::gameover() {
   RaziDodeData* state = RaziDodeData::sharedInstance();
   state->starLabel = nullptr;
   state->goldLabel = nullptr;
+  if (!state->isClear && playUI_) {
+    state->score = static_cast<float>(playUI_->scoreValue());
+    state->percentage = playUI_->lastPercentage;
+    state->playTime = playUI_->playSeconds;
+  }
   SelectedMapData* map = SelectedMapData::sharedInstance();
   SceneMaker maker = exitFor(state->isClear, map->selectedChapter, map->selectedStage) == Exit::clearShow
                          ? clearShowMaker()

@@ -17,6 +17,7 @@
 class GameData;
 class MapScanner;
 class PathManager;
+class PlayUI;
 class Zeph;
 namespace pf {
 class Scene;
@@ -79,6 +80,7 @@ class Maingame : public pf::Layer {
   Zeph* zeph() const { return zeph_; }
   PathManager* pathManager() const { return pathManager_; }
   MapScanner* mapScanner() const { return mapScanner_; }
+  PlayUI* playUI() const { return playUI_; }
   pf::Sprite* countdownSprite() const { return countdownSprite_; }
   pf::Sprite* conditionSprite() const { return conditionSprite_; }
   int countFrame() const { return countFrame_; }
@@ -98,6 +100,7 @@ class Maingame : public pf::Layer {
   MapScanner* mapScanner_ = nullptr;  // children
   PathManager* pathManager_ = nullptr;
   Zeph* zeph_ = nullptr;
+  PlayUI* playUI_ = nullptr;
   pf::Sprite* countHolder_ = nullptr;
   pf::Sprite* countdownSprite_ = nullptr;
   pf::Sprite* conditionSprite_ = nullptr;
