@@ -1,0 +1,171 @@
+// Chapter 1 stage 1 played headless from its start shape to a clear, steered by swipes alone:
+// boxes are drawn up from the bottom row and captured one by one until the held share passes the
+// target; the save then holds the stars, the opened next stage and the brushes.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <ostream>
+#include <string>
+
+#include "data/data_storage_hub.h"
+#include "data/razi_dode_data.h"
+#include "data/save_data.h"
+#include "data/selected_map_data.h"
+#include "platform/testing/test_platform.h"
+#include "play/game_data.h"
+#include "play/maingame.h"
+#include "play/play_ui.h"
+#include "play/zeph.h"
+
+inline void PrintTo(const IntPoint& p, std::ostream* os) {
+  *os << "(" << p.x << "," << p.y << ")";
+}
+
+namespace {
+
+constexpr int kTop = 184;  // the boxes' top row; the boss stands above it
+
+class StagePlay : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    DataStorageHub* hub = DataStorageHub::sharedInstance();
+    hub->setBoolForKey(kDSH_Key_notFirstExecute, true);  // the shared state asks the server nothing
+    hub->setIntegerForKey(kDSH_Key_brushCount, 1);
+    hub->setIntegerForKey(kDSH_Key_savedGold, 1000);
+    RaziDodeData::sharedInstance()->setGameStart();
+    SelectedMapData::sharedInstance()->selectedChapter = 1;
+    SelectedMapData::sharedInstance()->selectedStage = 1;
+  }
+  void TearDown() override {
+    Maingame::clearShowMaker() = nullptr;
+    Maingame::resultMaker() = nullptr;
+  }
+
+  GameData& data() { return *GameData::sharedGameData(); }
+  IntPoint cursor() { return data().getZephPoint(); }
+
+  // The lowest row of the start rectangle (the held cells off the border) under a seed.
+  int rectangleBottom(long seed) {
+    data().resetGameData();
+    srand48(seed);
+    data().initStartRect();
+    int bottom = 216;
+    for (int x = 2; x <= 159; ++x)
+      for (int y = 2; y <= 214; ++y)
+        if (data().mapState[x][y] != mapEmpty && y < bottom) bottom = y;
+    data().resetGameData();
+    return bottom;
+  }
+  // A seed whose start rectangle lies wholly above the boxes and far enough from the middle that
+  // the cursor starts on the left border.
+  long seedWithRectangleAtTheTop() {
+    for (long seed = 1; seed < 2000; ++seed)
+      if (rectangleBottom(seed) >= 187) return seed;
+    return 0;
+  }
+
+  // A swipe in the middle of the field, finger lifted.
+  void swipe(pf::Point by) {
+    const pf::Point from{150, 200};
+    tp.touchDown(from);
+    tp.touchMove(from + by);
+    tp.touchUp(from + by);
+  }
+  bool until(const std::function<bool()>& done, int frames = 2000) { return tp.stepUntil(done, frames); }
+
+  // The stage on the stage, its count over; the clear show and the result scene stand in empty.
+  void startStage() {
+    long seed = seedWithRectangleAtTheTop();
+    ASSERT_NE(seed, 0);
+    *data().mainCumberPoint = IntPoint(80, 186);  // a boss standing between the boxes and the rectangle
+    srand48(seed);
+    scene = Maingame::scene();
+    ASSERT_TRUE(scene);
+    game = static_cast<Maingame*>(scene->children().front());
+    Maingame::clearShowMaker() = &emptyScene;
+    Maingame::resultMaker() = &emptyScene;
+    tp.director().runWithScene(scene.get());
+    ASSERT_TRUE(until([&] { return game->isTouchEnabled(); }, 400));
+  }
+  static pf::Scene* emptyScene() { return pf::Scene::create(); }
+
+  pf::TestPlatform tp;
+  pf::Ref<pf::Scene> scene;
+  Maingame* game = nullptr;
+};
+
+TEST_F(StagePlay, ChapterOneStageOneClearsBoxByBoxAndTheSaveKeepsIt) {
+  ASSERT_NO_FATAL_FAILURE(startStage());
+  PlayUI* ui = game->playUI();
+  ASSERT_NE(ui, nullptr);
+  ASSERT_EQ(cursor().x, 1);  // on the left border
+  const float startShare = ui->lastPercentage;
+
+  // The first box leans on the left border: down the border, right along the top row, down.
+  swipe({0, -80});
+  ASSERT_TRUE(until([&] { return cursor().y == kTop + 1; }));
+  swipe({80, 0});
+  ASSERT_TRUE(until([&] { return cursor().x == 31; }));
+  swipe({0, -80});
+  ASSERT_TRUE(until([&] { return cursor().y == 1 && !game->zeph()->isMoving; }));
+  EXPECT_GT(ui->lastPercentage, startShare + 0.15f);
+  EXPECT_EQ(cursor(), IntPoint(32, 1));
+
+  // Then boxes up from the bottom row with one empty column between them; the last one runs into
+  // the right border.
+  int boxes = 1;
+  for (int left = 34; !ui->isEnded && left < 160; left += 32, ++boxes) {
+    float before = ui->lastPercentage;
+    swipe({80, 0});
+    ASSERT_TRUE(until([&] { return cursor().x == left - 1; })) << left;
+    swipe({0, 80});
+    ASSERT_TRUE(until([&] { return cursor().y == kTop - 1; })) << left;
+    swipe({80, 0});
+    if (left + 30 < 160) {
+      ASSERT_TRUE(until([&] { return cursor().x == left + 29 || ui->isEnded; })) << left;
+      swipe({0, -80});
+    }
+    ASSERT_TRUE(until([&] { return !game->zeph()->isMoving || ui->isEnded; })) << left;
+    EXPECT_GT(ui->lastPercentage, before + 0.1f) << left;
+  }
+
+  ASSERT_TRUE(ui->isEnded);
+  EXPECT_GE(boxes, 4);
+  EXPECT_GT(ui->lastPercentage, 0.75f);
+  RaziDodeData* state = RaziDodeData::sharedInstance();
+  EXPECT_TRUE(state->isClear);
+  const int stars = state->grade;
+  EXPECT_GE(stars, 2);
+  EXPECT_GT(state->score, 0);
+  EXPECT_GT(DataStorageHub::sharedInstance()->getIntegerForKey(kDSH_Key_savedGold), 1000);
+
+  // Three seconds later the clear show follows.
+  ASSERT_TRUE(until([&] { return tp.director().runningScene() != scene.get(); }, 240));
+
+  // What the file holds, read back by a store of its own.
+  SaveData file;
+  file.createJSON();
+  ASSERT_TRUE(file.isLoaded());
+  EXPECT_EQ(file.getValue("c1s1r", ""), std::to_string(stars));
+  EXPECT_EQ(file.getValue("oc1s2", ""), "true");
+  EXPECT_EQ(file.getValue("c1lss", ""), "2");
+  EXPECT_EQ(file.getValue("bc", ""), std::to_string(1 + stars));
+}
+
+TEST_F(StagePlay, AHitAfterTheCursorDiedClearsNothing) {
+  ASSERT_NO_FATAL_FAILURE(startStage());
+  data().communication("Main_allStopSchedule");
+  data().communication("Zeph_startDieEffect");
+  tp.step(10);
+  data().communication("UI_subBossLife", 1.0e6f);  // a missile still in flight
+  EXPECT_EQ(game->playUI()->bossLife, 0);
+  EXPECT_FALSE(game->playUI()->isEnded);
+  ASSERT_TRUE(until([&] { return tp.director().runningScene() != scene.get(); }, 200));
+  EXPECT_FALSE(RaziDodeData::sharedInstance()->isClear);
+  EXPECT_EQ(DataStorageHub::sharedInstance()->getIntegerForKey(kDSH_Key_stageRank, 1, 1), 0);
+  EXPECT_FALSE(DataStorageHub::sharedInstance()->getBoolForKey(kDSH_Key_stageOpened, 1, 2));
+  EXPECT_EQ(DataStorageHub::sharedInstance()->getIntegerForKey(kDSH_Key_brushCount), 1);
+}
+
+}  // namespace
