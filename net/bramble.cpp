@@ -84,9 +84,12 @@ bool startsWithHttps(const std::string& url) {
 }
 
 // Decodes "Base64#" into the reply object, or nullopt when the reply is unusable.
-std::optional<json> decodeReply(const std::string& key, const std::string& reply) {
+std::optional<json> decodeReply(const std::string& key, const std::string& body) {
+  // The reply is a text: it ends at its first zero byte.
+  std::string reply = body.substr(0, body.find('\0'));
   if (reply.empty() || reply.back() != '#') return std::nullopt;
-  std::optional<std::string> bytes = BrambleLib::base64To(reply.substr(0, reply.size() - 1));
+  reply.pop_back();
+  std::optional<std::string> bytes = BrambleLib::base64To(reply);
   if (!bytes) return std::nullopt;
   return BrambleLib::StringToJsonObject(BrambleLib::desDecryption(key, *bytes));
 }
@@ -292,7 +295,8 @@ void Bramble::t_function(int n) {
     member["param"] = readParam(c.paramStr);
   }
 
-  bool resent = false;
+  bool again = false;
+  int nextRenewals = renewals;
   if (isText(resultObj, "tokenUpdate", "ok")) {
     if (isText(resultObj, "state", "ok")) {
       setAuID(textOf(resultObj, "auID"));
@@ -305,15 +309,18 @@ void Bramble::t_function(int n) {
       setFlag(textOf(resultObj, "flag"));
     }
     // One renewal per batch: a peer that keeps asking gets its reply delivered.
-    if (renewals < kMaxRenewals) resent = resend(n, renewals + 1);
+    if (renewals < kMaxRenewals) {
+      again = true;
+      nextRenewals = renewals + 1;
+    }
   }
   if (isInteger(resultObj, "errorcode", 9999)) {
     setCTime(kNoIdentity);
     ++resendCount_;
-    // At most one re-send per reply, so no command reaches the server twice.
-    if (resendCount_ <= kMaxResends && !resent) resent = resend(n, renewals);
+    if (resendCount_ <= kMaxResends) again = true;
   }
-  if (resent) return;
+  // One re-send at most, even for a reply that asks for both, so no command reaches the server twice.
+  if (again && resend(n, nextRenewals)) return;
   if (isText(resultObj, "state", "ok")) resendCount_ = 0;
   std::lock_guard<std::mutex> g(tableLock_);
   auto it = requestTable_.find(n);

@@ -36,7 +36,59 @@ bool inAlphabet(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/';
 }
 
+int base16Value(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+int base32Value(char c) {
+  if (c >= 'A' && c <= 'Z') return c - 'A';
+  if (c >= '2' && c <= '7') return c - '2' + 26;
+  return -1;
+}
+int base2Value(char c) {
+  return c == '0' || c == '1' ? c - '0' : -1;
+}
+
+// Packs bits-wide digits, most significant first, into bytes. Left-over bits short of a byte
+// must number fewer than one digit's, as a well-formed text leaves them.
+std::optional<std::string> unpackDigits(const std::string& text, int bits, int (*value)(char)) {
+  std::string out;
+  unsigned acc = 0;
+  int have = 0;
+  for (char c : text) {
+    int v = value(c);
+    if (v < 0) return std::nullopt;
+    acc = ((acc << bits) | static_cast<unsigned>(v)) & 0xffffu;
+    have += bits;
+    if (have >= 8) {
+      have -= 8;
+      out += static_cast<char>((acc >> have) & 0xffu);
+    }
+  }
+  if (have >= bits) return std::nullopt;
+  return out;
+}
+
 }  // namespace
+
+std::optional<std::string> base16To(const std::string& text) {
+  return unpackDigits(text, 4, base16Value);
+}
+
+std::optional<std::string> base32To(const std::string& text) {
+  if (text.size() % 8 != 0) return std::nullopt;
+  std::size_t pad = 0;
+  while (pad < text.size() && text[text.size() - 1 - pad] == '=') ++pad;
+  // A last group holds at least 2 digits; a count that leaves a partial byte fails below.
+  if (pad > 6) return std::nullopt;
+  return unpackDigits(text.substr(0, text.size() - pad), 5, base32Value);
+}
+
+std::optional<std::string> base2To(const std::string& text) {
+  return unpackDigits(text, 1, base2Value);
+}
 
 bool validKey(const std::string& key) {
   return key.size() == kKeyBytes;

@@ -31,6 +31,13 @@ std::string toBase64(const std::string& bytes);
 // "=" at the very end. Anything else is nullopt.
 std::optional<std::string> base64To(const std::string& text);
 
+// Base-16 (either case), base-32 (RFC 4648 alphabet, "=" padding to 8 characters) and base-2
+// ("0"/"1", 8 per byte) texts into bytes; a character outside the alphabet or a length that
+// leaves a partial byte is nullopt.
+std::optional<std::string> base16To(const std::string& text);
+std::optional<std::string> base32To(const std::string& text);
+std::optional<std::string> base2To(const std::string& text);
+
 // Each of the nine fields followed by "||"; the key is the ninth argument, the ninth field the
 // tenth. Returns Base64(DES-ECB(key, plain)).
 std::string BRCreateToken(const std::string& f1, const std::string& f2, const std::string& f3,

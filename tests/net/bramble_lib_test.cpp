@@ -99,6 +99,44 @@ TEST(BrambleBase64, RefusesMalformedText) {
     EXPECT_EQ(base64To(bad), std::nullopt) << bad;
 }
 
+// The RFC 4648 test vectors, and texts with a stray character or a partial byte.
+TEST(BrambleBase64, OtherBasesDecodeTheSameWay) {
+  using Decoder = std::optional<std::string> (*)(const std::string&);
+  struct Row {
+    const char* name;
+    Decoder decode;
+    const char* text;
+    std::optional<std::string> bytes;
+  } rows[] = {
+      {"16", base16To, "", ""},
+      {"16", base16To, "666F6F626172", "foobar"},
+      {"16", base16To, "666f6F", "foo"},
+      {"16", base16To, "00ff", std::string("\0\xff", 2)},
+      {"16", base16To, "666", std::nullopt},
+      {"16", base16To, "6G", std::nullopt},
+      {"32", base32To, "", ""},
+      {"32", base32To, "MY======", "f"},
+      {"32", base32To, "MZXQ====", "fo"},
+      {"32", base32To, "MZXW6===", "foo"},
+      {"32", base32To, "MZXW6YQ=", "foob"},
+      {"32", base32To, "MZXW6YTB", "fooba"},
+      {"32", base32To, "MZXW6YTBOI======", "foobar"},
+      {"32", base32To, "mzxw6ytb", std::nullopt},
+      {"32", base32To, "MZXW6YT1", std::nullopt},
+      {"32", base32To, "MZXW6Y==", std::nullopt},
+      {"32", base32To, "M=======", std::nullopt},
+      {"32", base32To, "========", std::nullopt},
+      {"32", base32To, "MY=", std::nullopt},
+      {"32", base32To, "MY==MY==", std::nullopt},
+      {"2", base2To, "", ""},
+      {"2", base2To, "0110011001101111", "fo"},
+      {"2", base2To, "11111111", "\xff"},
+      {"2", base2To, "0110011", std::nullopt},
+      {"2", base2To, "01100112", std::nullopt},
+  };
+  for (const Row& r : rows) EXPECT_EQ(r.decode(r.text), r.bytes) << "base" << r.name << " " << r.text;
+}
+
 TEST(BrambleToken, EmptyIdentityIsThirtyTwoCharactersWithoutPadding) {
   std::string t = BRCreateToken("", "", "", "", "", "", "", "", "abcdefgh", "");
   EXPECT_EQ(t, "RiU4Q47rc2xGJThDjutzbDaPYEdI47+z");

@@ -155,6 +155,7 @@ TEST_F(BrambleServer, UnusableRepliesGiveEveryCallbackTheNetworkError) {
       {"garbage", Scripted().raw("<html>502 Bad Gateway</html>")},
       {"cut off", Scripted().truncate()},
       {"500 with garbage", Scripted().raw("oops").status(500)},
+      {"zero byte first", Scripted().raw(std::string(1, '\0') + good)},
   };
   Sink other;
   for (const Row& r : rows) {
@@ -169,6 +170,29 @@ TEST_F(BrambleServer, UnusableRepliesGiveEveryCallbackTheNetworkError) {
     EXPECT_EQ(sink.got[0], networkError(json::object())) << r.name;
     EXPECT_EQ(other.got[0], networkError({{"limit", 5}})) << r.name;
   }
+}
+
+TEST_F(BrambleServer, ReplyTextEndsAtItsFirstZeroByte) {
+  knownIdentity();
+  server.queue(
+      Scripted().raw(server.seal(R"({"0":{"state":"ok","n":1},"state":"ok"})") + std::string("\0tail", 5)));
+  send("timestamp");
+  ASSERT_TRUE(replies(sink, 1));
+  EXPECT_EQ(sink.got[0], json({{"n", 1}, {"param", json::object()}, {"state", "ok"}}));
+}
+
+// The session lives in the server's cookies, kept in memory by the one transfer handle.
+TEST_F(BrambleServer, CookiesTheServerSetsAreSentBack) {
+  knownIdentity();
+  server.queue(Scripted().setCookie("sid=s1; Path=/"));
+  send("timestamp");
+  ASSERT_TRUE(replies(sink, 1));
+  send("timestamp");
+  ASSERT_TRUE(replies(sink, 2));
+  auto seen = server.requests();
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0].cookie, "");
+  EXPECT_EQ(seen[1].cookie, "sid=s1");
 }
 
 TEST_F(BrambleServer, HttpStatusIsNotLookedAt) {
@@ -260,6 +284,29 @@ TEST_F(BrambleServer, RenewalIsMadeOncePerBatchThenTheReplyIsDelivered) {
   EXPECT_EQ(sink.got[0]["n"], 2);
 }
 
+// A renewal whose state is not "ok" clears the creation time and keeps the account id; without
+// "isFirst" the nick and the flag stay.
+TEST_F(BrambleServer, RenewalThatIsNotOkClearsTheCreationTime) {
+  knownIdentity();
+  client->setNick("old");
+  server.queue(
+      Scripted().send(json{{"tokenUpdate", "ok"}, {"state", "error"}, {"auID", "x"}, {"nick", "new"}}));
+  server.queue(Scripted().send(json{{"0", {{"state", "ok"}}}, {"state", "ok"}}));
+  send("timestamp");
+  ASSERT_TRUE(replies(sink, 1));
+  ASSERT_TRUE(drain());
+  EXPECT_EQ(client->getCTime(), "9999");
+  EXPECT_EQ(client->getAuID(), "u7");
+  EXPECT_EQ(client->getNick(), "old");
+  auto seen = server.requests();
+  ASSERT_EQ(seen.size(), 2u);
+  ASSERT_EQ(seen[1].token.size(), 9u);
+  EXPECT_EQ(seen[1].token[7], "9999");
+  EXPECT_EQ(sink.got[0]["state"], "ok");
+}
+
+// The re-send of a reply that asks for both a renewal and a re-send is the only one: a second
+// batch would reach the server as a third request.
 TEST_F(BrambleServer, RenewalWithErrorcode9999ResendsOnlyOnce) {
   knownIdentity();
   server.queue(Scripted().send(json{{"tokenUpdate", "ok"},
@@ -316,9 +363,13 @@ TEST_F(BrambleServer, TwoBatchesOfOneFrameRunOneAfterTheOther) {
   EXPECT_TRUE(sink.got.empty());
   EXPECT_TRUE(other.got.empty());
   ASSERT_TRUE(server.waitForRequests(1));
+  // While the first exchange is held, the second worker waits for it instead of sending.
+  EXPECT_FALSE(server.waitForRequests(2, 200));
   server.release();
   ASSERT_TRUE(pumpUntil([&] { return sink.got.size() == 1 && other.got.size() == 1; }));
   EXPECT_EQ(server.maxConcurrent(), 1);
+  EXPECT_EQ(sink.got[0]["state"], "ok");
+  EXPECT_EQ(other.got[0]["state"], "ok");
   EXPECT_EQ(sink.threads[0], std::this_thread::get_id());
   EXPECT_EQ(other.threads[0], std::this_thread::get_id());
 }

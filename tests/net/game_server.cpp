@@ -68,6 +68,7 @@ GameServer::GameServer(std::string key, std::unique_ptr<httplib::Server> http, i
     seen.body = req.body;
     seen.contentType = req.get_header_value("Content-Type");
     seen.userAgent = req.get_header_value("User-Agent");
+    seen.cookie = req.get_header_value("Cookie");
     seen.fields = splitBody(req.body);
     if (auto token = BrambleLib::base64To(seen.fields["token"]))
       seen.token = splitFields(BrambleLib::desDecryption(key_, *token));
@@ -94,6 +95,7 @@ GameServer::GameServer(std::string key, std::unique_ptr<httplib::Server> http, i
     std::string body =
         s.rawBody ? *s.rawBody : seal(BrambleLib::JsonObjectToString(s.objectBody ? *s.objectBody : reply));
     res.status = s.httpStatus;
+    if (!s.cookie.empty()) res.set_header("Set-Cookie", s.cookie);
     if (s.hugeBytes > 0) {
       res.set_chunked_content_provider(
           "text/plain", [this, left = s.hugeBytes](std::size_t, httplib::DataSink& sink) mutable {

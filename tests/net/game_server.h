@@ -2,7 +2,7 @@
 // body (no form decoding), deciphers the token and the command batch, renews identities and
 // answers the seven commands from its fixture. Scripted answers take the place of its own for
 // the next requests: a given object, a raw body, a delay, a hold until release(), a cut-off
-// transfer, a status, or a huge body.
+// transfer, a status, a huge body, or a cookie.
 #pragma once
 
 #include <condition_variable>
@@ -25,10 +25,10 @@ namespace qvtest {
 
 // One request as the server received it.
 struct SeenRequest {
-  std::string path, body, contentType, userAgent;
-  std::map<std::string, std::string> fields;  // "token", "command", "appver", as sent
-  std::vector<std::string> token;             // the nine identity fields
-  nlohmann::json batch;                       // the deciphered command object (null when unreadable)
+  std::string path, body, contentType, userAgent, cookie;  // cookie: the "Cookie" header
+  std::map<std::string, std::string> fields;               // "token", "command", "appver", as sent
+  std::vector<std::string> token;                          // the nine identity fields
+  nlohmann::json batch;  // the deciphered command object (null when unreadable)
 };
 
 // An answer for one request in place of the server's own, built like Scripted().hold().
@@ -40,6 +40,7 @@ struct Scripted {
   bool held = false;          // waits for release() (or stop())
   bool truncated = false;     // announces more bytes than it sends, then closes
   std::size_t hugeBytes = 0;  // streams this many bytes of "A"
+  std::string cookie;         // sent as "Set-Cookie" when not empty
 
   Scripted send(nlohmann::json o) const {
     return with([&](Scripted& s) { s.objectBody = std::move(o); });
@@ -61,6 +62,9 @@ struct Scripted {
   }
   Scripted huge(std::size_t bytes) const {
     return with([&](Scripted& s) { s.hugeBytes = bytes; });
+  }
+  Scripted setCookie(std::string c) const {
+    return with([&](Scripted& s) { s.cookie = std::move(c); });
   }
 
  private:
