@@ -1,14 +1,19 @@
 // The headless run: the library driven through its native entries the way a phone's host drives
 // it, against the loopback game server (started here unless --server names another), up to the
-// title's tap and a few seconds past it. Prints what happens, frame by frame.
+// title's tap and a few seconds past it. Prints what happens, frame by frame. Then it plays
+// chapter 1 stage 1 through the loading scene, steered only by swipes fed to the touch entries:
+// boxes drawn up from the bottom row until the held share passes the target, printing the clock,
+// the share, the score and the gold each second and the final field as text.
 //
-//   qvrun [--server URL] [--data DIR] [--size WxH] [--seconds N]
+//   qvrun [--server URL] [--data DIR] [--size WxH] [--seconds N] [--no-play]
 //
 // --data keeps the save and the server identity in DIR, so a second run is a second launch.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <typeinfo>
@@ -17,6 +22,8 @@
 #include "app/renderer_entries.h"
 #include "data/data_storage_hub.h"
 #include "data/razi_dode_data.h"
+#include "data/selected_map_data.h"
+#include "front/loading.h"
 #include "front/title.h"
 #include "game_server.h"
 #include "net/bramble.h"
@@ -28,6 +35,11 @@
 #include "platform/scene/node.h"
 #include "platform/storage/files.h"
 #include "platform/sys/threads.h"
+#include "play/game_data.h"
+#include "play/hud_counters.h"
+#include "play/maingame.h"
+#include "play/play_ui.h"
+#include "play/zeph.h"
 
 namespace {
 
@@ -36,6 +48,7 @@ struct Options {
   std::string data;    // empty: a fresh folder
   int width = 720, height = 1280;
   int seconds = 3;
+  bool play = true;
 };
 
 bool parse(int argc, char** argv, Options* o) {
@@ -50,8 +63,11 @@ bool parse(int argc, char** argv, Options* o) {
       ++i;
     } else if (a == "--seconds" && v) {
       o->seconds = std::atoi(v), ++i;
+    } else if (a == "--no-play") {
+      o->play = false;
     } else {
-      std::fprintf(stderr, "usage: qvrun [--server URL] [--data DIR] [--size WxH] [--seconds N]\n");
+      std::fprintf(stderr,
+                   "usage: qvrun [--server URL] [--data DIR] [--size WxH] [--seconds N] [--no-play]\n");
       return false;
     }
   }
@@ -140,6 +156,183 @@ class Run {
   std::size_t served_ = 0, hostCalls_ = 0;
 };
 
+// ---- the play
+
+// Until the enemies come, a boss stands still on one cell above the boxes; the stage's start
+// rectangle is drawn from a seed that puts it at the top, out of the boxes' way.
+constexpr int kBoxTop = 184;
+constexpr int kBossX = 80, kBossY = 186;
+long g_playSeed = 0;
+
+long seedWithRectangleAtTheTop() {
+  GameData* g = GameData::sharedGameData();
+  for (long seed = 1; seed < 5000; ++seed) {
+    g->resetGameData();
+    srand48(seed);
+    g->initStartRect();
+    bool clear = true;
+    for (int x = 2; x <= 159 && clear; ++x)
+      for (int y = 2; y <= 186 && clear; ++y) clear = g->mapState[x][y] == mapEmpty;
+    g->resetGameData();
+    if (clear) return seed;
+  }
+  return 0;
+}
+
+pf::Scene* playScene() {
+  srand48(g_playSeed);
+  *GameData::sharedGameData()->mainCumberPoint = IntPoint(kBossX, kBossY);
+  return Maingame::scene();
+}
+
+Maingame* runningPlay() {
+  pf::Scene* s = pf::Director::shared()->runningScene();
+  return s && !s->children().empty() ? dynamic_cast<Maingame*>(s->children().front()) : nullptr;
+}
+
+// The field, two cells a character across and four rows a line, top row first: Z the cursor,
+// B the boss, + new line, - held line, # held area, . empty ground.
+void printField() {
+  GameData* g = GameData::sharedGameData();
+  IntPoint z = g->getZephPoint(), b = g->getMainCumberPoint();
+  for (int top = 215; top >= 1; top -= 4) {
+    std::string line;
+    for (int left = 1; left <= 160; left += 2) {
+      int rank = 0;  // the most telling cell of the block
+      for (int x = left; x < left + 2; ++x)
+        for (int y = std::max(1, top - 3); y <= top; ++y) {
+          IntPoint c(x, y);
+          int v = g->mapState[x][y];
+          int r = c == z             ? 5
+                  : c == b           ? 4
+                  : v == mapNewLine  ? 3
+                  : v == mapHeldLine ? 2
+                  : v == mapHeldArea ? 1
+                                     : 0;
+          rank = std::max(rank, r);
+        }
+      line += ".#-+BZ"[rank];
+    }
+    std::printf("  %s\n", line.c_str());
+  }
+}
+
+class Player {
+ public:
+  explicit Player(Run* run) : run_(run) {}
+
+  bool play() {
+    if (!waitFor([] { return runningPlay() && runningPlay()->isTouchEnabled(); }, 60 * 10)) return false;
+    game_ = runningPlay();
+    ui_ = game_->playUI();
+    if (!ui_ || cursor().x != 1) {
+      std::printf("the play did not start on the left border\n");
+      return false;
+    }
+    std::printf("frame %4llu: GO; the cursor stands at (%d, %d)\n", run_->frame(), cursor().x, cursor().y);
+    // The first box leans on the left border.
+    if (!swipeUntil({0, -80}, [&] { return cursor().y == kBoxTop + 1; })) return false;
+    if (!swipeUntil({80, 0}, [&] { return cursor().x == 31; })) return false;
+    if (!swipeUntil({0, -80}, [&] { return cursor().y == 1 && !moving(); })) return false;
+    for (int left = 34; left < 160 && !ui_->isEnded; left += 32) {
+      if (!swipeUntil({80, 0}, [&] { return cursor().x == left - 1; })) return false;
+      if (!swipeUntil({0, 80}, [&] { return cursor().y == kBoxTop - 1; })) return false;
+      bool last = left + 30 >= 160;  // runs into the right border
+      if (!swipeUntil({80, 0}, [&] { return last ? !moving() || ui_->isEnded : cursor().x == left + 29; }))
+        return false;
+      if (!last && !swipeUntil({0, -80}, [&] { return !moving() || ui_->isEnded; })) return false;
+    }
+    if (!ui_->isEnded) return false;
+    // The result follows three seconds after the clear.
+    waitFor([] { return runningPlay() == nullptr; }, 60 * 4);
+    return true;
+  }
+
+ private:
+  IntPoint cursor() const { return GameData::sharedGameData()->getZephPoint(); }
+  bool moving() const { return game_->zeph()->isMoving; }
+
+  void frame() {
+    run_->step();
+    if (!ui_) return;
+    if (ui_->playSeconds != shownSecond_ || ui_->lastPercentage != shownShare_) {
+      shownSecond_ = ui_->playSeconds;
+      shownShare_ = ui_->lastPercentage;
+      std::printf("frame %4llu: clock %3d s, share %5.1f %%, score %s, gold won %s\n", run_->frame(),
+                  PlayUI::kPlaySeconds - ui_->playSeconds, double(ui_->lastPercentage) * 100,
+                  ui_->scoreCounter()->targetText().c_str(), ui_->goldCounter()->targetText().c_str());
+    }
+  }
+
+  bool waitFor(const std::function<bool()>& done, int frames) {
+    for (int i = 0; i < frames; ++i) {
+      if (done()) return true;
+      frame();
+    }
+    return done();
+  }
+
+  // One swipe from the field's middle, finger lifted, fed to the touch entries in pixels.
+  bool swipeUntil(pf::Point by, const std::function<bool()>& done) {
+    const pf::Point from{150, 200};
+    pf::Point a = toWindow(from), b = toWindow(from + by);
+    Java_com_nuvoka_lib_QVRenderer_nativeTouchesBegin(nullptr, nullptr, 0, a.x, a.y);
+    Java_com_nuvoka_lib_QVRenderer_nativeTouchesMove(nullptr, nullptr, 0, b.x, b.y);
+    Java_com_nuvoka_lib_QVRenderer_nativeTouchesEnd(nullptr, nullptr, 0, b.x, b.y);
+    if (waitFor([&] { return done() || ui_->isEnded; }, 60 * 30)) return true;
+    std::printf("frame %4llu: the cursor did not get there (it stands at (%d, %d))\n", run_->frame(),
+                cursor().x, cursor().y);
+    return false;
+  }
+
+  // Design points to the window's pixels (origin top left), as a phone's touches come.
+  static pf::Point toWindow(pf::Point p) {
+    pf::View* view = pf::Director::shared()->view();
+    pf::Rect vp = view->viewport();
+    float s = view->scale();
+    float yUp = vp.origin.y + p.y * s;
+    return {vp.origin.x + p.x * s, view->frameSize().height - yUp};
+  }
+
+  Run* run_;
+  Maingame* game_ = nullptr;
+  PlayUI* ui_ = nullptr;
+  int shownSecond_ = -1;
+  float shownShare_ = -1;
+};
+
+int playStage(Run& run) {
+  DataStorageHub* hub = DataStorageHub::sharedInstance();
+  RaziDodeData* state = RaziDodeData::sharedInstance();
+  SelectedMapData::sharedInstance()->selectedChapter = 1;
+  SelectedMapData::sharedInstance()->selectedStage = 1;
+  g_playSeed = seedWithRectangleAtTheTop();
+  if (!g_playSeed) return 1;
+  // What the stage-select start button does: one brush spent, the stage stored, the results reset.
+  state->brushCount -= 1;
+  hub->setIntegerForKey(kDSH_Key_brushCount, state->brushCount);
+  hub->setIntegerForKey(kDSH_Key_lastSelectedChapter, 1);
+  hub->setIntegerForKey(kDSH_Key_lastSelectedStage, 1, 1);
+  state->setGameStart();
+  state->nextScene = kSceneCode_play;
+  Loading::overrideRoute(kSceneCode_play, &playScene);
+  std::printf("frame %4llu: play chapter 1 stage 1 (start seed %ld, a still boss at (%d, %d)); brushes %d\n",
+              run.frame(), g_playSeed, kBossX, kBossY, state->brushCount);
+  pf::Director::shared()->replaceScene(Loading::scene());
+  Player player(&run);
+  bool cleared = player.play();
+  std::printf("final field:\n");
+  printField();
+  std::printf(
+      "result: %s, %d stars, share %.1f %%, score %.0f, %d s; saved rank %d, stage 2 open %s, brushes %d, "
+      "gold %d\n",
+      state->isClear ? "cleared" : "not cleared", state->grade, double(state->percentage) * 100,
+      double(state->score), state->playTime, hub->getIntegerForKey(kDSH_Key_stageRank, 1, 1),
+      hub->getBoolForKey(kDSH_Key_stageOpened, 1, 2) ? "yes" : "no",
+      hub->getIntegerForKey(kDSH_Key_brushCount), hub->getIntegerForKey(kDSH_Key_savedGold));
+  return cleared ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -208,6 +401,7 @@ int main(int argc, char** argv) {
     if (i % 10 == 0) pf::sleepMs(1);
   }
   std::printf("frame %4llu: done\n", run.frame());
+  int result = opt.play ? playStage(run) : 0;
   if (server) server->stop();
-  return 0;
+  return result;
 }
