@@ -118,6 +118,7 @@ TEST_P(BurstTest, CoinsPerValue) {
   build(1, 2);
   GetGold* burst = GetGold::create({100, 100}, b.value);
   ASSERT_NE(burst, nullptr);
+  pf::Ref<GetGold> keep(burst);       // still readable once it has removed itself
   EXPECT_EQ(gold(), 1000 + b.value);  // credited at once
   ui->addChild(burst);
   burst->frameCounter = 0;

@@ -134,6 +134,7 @@ TEST_F(ChainBombTest, BurnsBothWaysOneCellPerFrameAndKillsAtTheCursor) {
 TEST_F(ChainBombTest, HeldLineAndEmptyGroundStopTheFuse) {
   *data().zephPoint = IntPoint(100, 100);  // elsewhere
   PathBreakingParent* fuse = PathBreakingParent::create();
+  pf::Ref<PathBreakingParent> keep(fuse);  // still readable once it has removed itself
   scene->addChild(fuse);
   fuse->pathChainBomb(IntPoint(10, 50));
   tp.step(20);
