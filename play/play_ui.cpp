@@ -204,7 +204,6 @@ void PlayUI::keepBossLife() {
 }
 
 void PlayUI::checkBossLife() {
-  if (!(maxBossLife > 0)) return;
   double r = static_cast<double>(keptBossLife - bossLife) / static_cast<double>(maxBossLife);
   int emotion = r > 0.1 ? 2 : r < 0.02 ? 3 : 1;
   gameData_->communication("CP_mainCumberShowEmotion", emotion);
