@@ -1,5 +1,6 @@
 // The renderer's entries and the application's launch, background and foreground.
 #include <cmath>
+#include <cstdlib>
 
 #include "app/game_application.h"
 #include "app/renderer_entries.h"
@@ -46,7 +47,12 @@ using Launch = StartupTest;
 
 TEST_F(Launch, TheFirstNativeInitRunsTheLaunchSequenceUpToTheTitle) {
   EXPECT_EQ(launchedApplication(), nullptr);
+  constexpr long kLaunchSeconds = 1900000123;
+  tp.clock().set(kLaunchSeconds);
   init(720, 1280);
+  long firstDraw = lrand48();
+  srand48(kLaunchSeconds);
+  EXPECT_EQ(firstDraw, lrand48());  // the draws follow from the launch time
   ASSERT_NE(launchedApplication(), nullptr);
   EXPECT_EQ(pf::Application::shared(), launchedApplication());
   pf::Director& d = tp.director();
@@ -146,7 +152,11 @@ TEST_F(Launch, ASecondNativeInitReloadsGraphicsAndKeepsTheGame) {
   int loads = texture->loads();
   pf::Notifications::shared().reset();
 
+  srand48(5);
   init(1080, 1920);  // the GL context was made again
+  long drawAfterReload = lrand48();
+  srand48(5);
+  EXPECT_EQ(drawAfterReload, lrand48());  // the draws are not seeded again
   EXPECT_EQ(launchedApplication(), app);
   EXPECT_EQ(pf::Application::shared(), app);
   EXPECT_EQ(texture->loads(), loads + 1);

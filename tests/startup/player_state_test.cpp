@@ -3,10 +3,12 @@
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 
+#include "app/audio_engine.h"
 #include "data/data_storage_hub.h"
 #include "data/razi_dode_data.h"
 #include "data/selected_map_data.h"
 #include "net/bramble.h"
+#include "platform/base/settings.h"
 #include "platform/scene/labels.h"
 #include "platform/scene/sprite.h"
 #include "platform/storage/user_defaults.h"
@@ -49,8 +51,12 @@ using PlayerState = StartupTest;
 
 TEST_F(PlayerState, OfflineFirstLaunchThenASecondLaunchKeepsWhatTheFirstEarned) {
   goOffline();
+  AudioEngine* audio = AudioEngine::sharedInstance();
+  audio->initMusicOnOff(2);  // whatever the engine held before, a first run plays everything
   RaziDodeData* state = RaziDodeData::sharedInstance();
   EXPECT_EQ(stored(), (Stored{1, 1000, 5, -1, 0}));
+  EXPECT_EQ(audio->getMusicMode(), 0);
+  EXPECT_TRUE(audio->getIsEffectOn());
   EXPECT_EQ(state->brushCount, 5);
   EXPECT_EQ(state->brushTime, -1);
   ASSERT_TRUE(settle());
@@ -70,8 +76,21 @@ TEST_F(PlayerState, OfflineFirstLaunchThenASecondLaunchKeepsWhatTheFirstEarned) 
   EXPECT_EQ(state->brushCount, 4);
   EXPECT_EQ(state->brushTime, 200);
   EXPECT_FALSE(state->isNotFirstExecute);  // no server time yet: the tutorial still comes
+  EXPECT_EQ(audio->getMusicMode(), 2);
+  EXPECT_FALSE(audio->getIsEffectOn());
+  EXPECT_EQ(tp.sound().state().musicVolume, 0);
   ASSERT_TRUE(settle());
   EXPECT_EQ(state->serverTime, -1);
+
+  // Back online, the brush clock's refresh gets a time; only the first-launch answer marks "nfe".
+  pf::settings::set(pf::settings::kServerBase, server->base());
+  Listener listener;
+  listener.listen();
+  state->refreshServerTime();
+  ASSERT_TRUE(pump([&] { return !listener.reports.empty(); }));
+  EXPECT_EQ(listener.reports, std::vector<bool>{true});
+  EXPECT_EQ(state->serverTime, kServerSeconds);
+  EXPECT_FALSE(hub()->getBoolForKey(kDSH_Key_notFirstExecute));
 }
 
 TEST_F(PlayerState, OnlineFirstLaunchStoresTheServerTimeAndTheNextLaunchDoesNotAsk) {
@@ -85,7 +104,9 @@ TEST_F(PlayerState, OnlineFirstLaunchStoresTheServerTimeAndTheNextLaunchDoesNotA
 
   int asked = received("timestamp");
   state->setGold(2500);
+  hub()->setIntegerForKey(kDSH_Key_musicMode, 1);
   state->myInit();
+  EXPECT_EQ(AudioEngine::sharedInstance()->getMusicMode(), 1);
   ASSERT_TRUE(settle());
   tp.step(10);
   EXPECT_EQ(received("timestamp"), asked);

@@ -1,6 +1,9 @@
 // The title, the loading scene's routing and its waving label, and the ad slot.
+#include <algorithm>
 #include <string>
+#include <vector>
 
+#include "app/audio_engine.h"
 #include "data/data_storage_hub.h"
 #include "data/razi_dode_data.h"
 #include "data/selected_map_data.h"
@@ -40,6 +43,9 @@ TEST_F(TitleScene, TakesNoTapBeforeTheAnswerAndOneOfTwoQuickTaps) {
   ASSERT_NE(title, nullptr);
   pf::Scene* scene = tp.director().runningScene();
   ASSERT_TRUE(server->waitForRequests(1));  // held; the title's request waits behind it
+  std::vector<std::string> preloaded = tp.sound().state().preloaded;
+  for (const char* file : AudioEngine::effectList("Title"))
+    EXPECT_NE(std::find(preloaded.begin(), preloaded.end(), file), preloaded.end()) << file;
   tp.step(20);
   tp.tap({160, 240});
   tp.step(3);
@@ -55,9 +61,15 @@ TEST_F(TitleScene, TakesNoTapBeforeTheAnswerAndOneOfTwoQuickTaps) {
   ASSERT_EQ(kept["list"].size(), 1u);
   EXPECT_EQ(kept["list"][0]["rid"], 9);
 
+  auto clicks = [&] {
+    auto calls = tp.sound().state().calls;
+    return std::count(calls.begin(), calls.end(), "playEffect sound_buttonClick_Low.m4a");
+  };
+  EXPECT_EQ(clicks(), 0);
   tp.tap({160, 240});
   tp.tap({100, 100});
   EXPECT_EQ(hostCalls("setAD"), 1u);
+  EXPECT_EQ(clicks(), 1);
   ASSERT_NE(tp.director().pendingScene(), nullptr);
   tp.step();
   EXPECT_NE(tp.director().runningScene(), scene);
@@ -107,6 +119,38 @@ TEST_F(TitleScene, WithAdsRemovedAndAServerTimeTheTapGoesThroughLoadingWithoutTh
   EXPECT_EQ(hostCalls("setAD"), 0u);
   EXPECT_EQ(RaziDodeData::sharedInstance()->nextScene, kSceneCode_chapterSelect);
   EXPECT_NE(runningLayer<Loading>(), nullptr);
+}
+
+TEST_F(TitleScene, BuildsItsPicturesAndAHiddenLabelOverADarkBand) {
+  Title* title = Title::create();
+  ASSERT_NE(title, nullptr);
+  std::vector<std::string> found;
+  for (pf::Node* n : title->children()) {
+    std::string what = dynamic_cast<ScreenSide*>(n) ? "sides" : "";
+    if (n == title->touchLabel())
+      what = "label";
+    else if (auto* sprite = dynamic_cast<pf::Sprite*>(n))
+      what = sprite->texture()->key();
+    found.push_back(what + "@" + std::to_string(int(n->position().x)) + "," +
+                    std::to_string(int(n->position().y)) + "@" + std::to_string(n->zOrder()));
+  }
+  EXPECT_EQ(found, (std::vector<std::string>{"title_background.png@160,240@0", "title_title.png@160,385@0",
+                                             "label@160,160@0", "sides@0,0@10000"}));
+  pf::TrueTypeLabel* label = title->touchLabel();
+  EXPECT_EQ(label->string(), "Touch the screen.");
+  EXPECT_EQ(label->fontSize(), 20);
+  EXPECT_FALSE(label->isVisible());
+  ASSERT_EQ(label->childCount(), 1u);
+  auto* band = dynamic_cast<pf::Sprite*>(label->children()[0]);
+  ASSERT_NE(band, nullptr);
+  pf::Size box = label->contentSize();
+  EXPECT_EQ(band->texture()->key(), "whitePaper.png");
+  EXPECT_EQ(band->textureRect(), (pf::Rect{0, 0, box.width, box.height}));
+  EXPECT_EQ(band->color(), (pf::Color3B{50, 50, 50}));
+  EXPECT_EQ(band->opacity(), 150);
+  EXPECT_EQ(band->anchor(), (pf::Point{0, 1}));
+  EXPECT_EQ(band->position(), (pf::Point{0, box.height}));
+  EXPECT_EQ(band->zOrder(), -1);
 }
 
 using LoadingScene = StartupTest;
