@@ -84,15 +84,17 @@ TEST_F(Launch, TheFirstNativeInitRunsTheLaunchSequenceUpToTheTitle) {
 
 // Records where touches land, ahead of every game handler.
 struct Probe : pf::TouchHandler {
-  std::vector<pf::Point> began, ended;
+  std::vector<pf::Point> began, moved, ended, cancelled;
   bool touchBegan(pf::Touch& t) override {
     began.push_back(t.location());
     return true;
   }
+  void touchMoved(pf::Touch& t) override { moved.push_back(t.location()); }
   void touchEnded(pf::Touch& t) override { ended.push_back(t.location()); }
+  void touchCancelled(pf::Touch& t) override { cancelled.push_back(t.location()); }
 };
 
-TEST_F(Launch, TouchesArriveInDesignPoints) {
+TEST_F(Launch, TouchesArriveInDesignPointsAndTheBackKeyReachesItsRouter) {
   init(720, 1280);  // 2.25 pixels a point, 100 pixels above and below the design area
   tp.step();
   Probe probe;
@@ -102,16 +104,26 @@ TEST_F(Launch, TouchesArriveInDesignPoints) {
     pf::Point design;
   } cases[] = {{360, 640, {160, 240}}, {0, 100, {0, 480}}, {720, 1180, {320, 0}}, {90, 1135, {40, 20}}};
   for (const Case& c : cases) {
-    Java_com_nuvoka_lib_QVRenderer_nativeTouchesBegin(nullptr, nullptr, 3, c.x, c.y);
+    // Down at the corner, then moved to the case's place and lifted (or cancelled) there.
+    Java_com_nuvoka_lib_QVRenderer_nativeTouchesBegin(nullptr, nullptr, 3, 0, 0);
+    Java_com_nuvoka_lib_QVRenderer_nativeTouchesMove(nullptr, nullptr, 3, c.x, c.y);
     Java_com_nuvoka_lib_QVRenderer_nativeTouchesEnd(nullptr, nullptr, 3, c.x, c.y);
+    Java_com_nuvoka_lib_QVRenderer_nativeTouchesBegin(nullptr, nullptr, 4, 0, 0);
+    Java_com_nuvoka_lib_QVRenderer_nativeTouchesCancel(nullptr, nullptr, 4, c.x, c.y);
   }
-  ASSERT_EQ(probe.began.size(), std::size(cases));
-  for (std::size_t i = 0; i < std::size(cases); ++i) {
-    EXPECT_NEAR(probe.began[i].x, cases[i].design.x, 1e-3) << i;
-    EXPECT_NEAR(probe.began[i].y, cases[i].design.y, 1e-3) << i;
+  for (const auto* seen : {&probe.moved, &probe.ended, &probe.cancelled}) {
+    ASSERT_EQ(seen->size(), std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+      EXPECT_NEAR((*seen)[i].x, cases[i].design.x, 1e-3) << i;
+      EXPECT_NEAR((*seen)[i].y, cases[i].design.y, 1e-3) << i;
+    }
   }
-  EXPECT_EQ(probe.ended.size(), std::size(cases));
+  EXPECT_EQ(probe.began.size(), 2 * std::size(cases));
   tp.director().touches().remove(&probe);
+
+  unsigned presses = tp.director().backKey().presses();
+  Java_com_nuvoka_lib_QVRenderer_nativeOnBack(nullptr, nullptr);
+  EXPECT_EQ(tp.director().backKey().presses(), presses + 1);
 }
 
 TEST_F(Launch, BackgroundAndForegroundWithAndWithoutTheHomePopup) {
