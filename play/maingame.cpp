@@ -63,6 +63,7 @@ Maingame::SceneMaker& Maingame::resultMaker() {
 
 bool Maingame::init() {
   if (!pf::Layer::init()) return false;
+  AudioEngine::sharedInstance()->removeAllLoopEffects();
   setBackKeyEnabled(true);
   if (TempAd* ad = TempAd::create()) addChild(ad, TempAd::kZOrder);
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/alert_engine.h"
+#include "app/audio_engine.h"
 #include "field_fixture.h"
 #include "platform/app/director.h"
 #include "platform/scene/sprite.h"
@@ -96,6 +97,14 @@ TEST_P(SwipeThresholdTest, ADragTurnsTheCursorOnlyBeyondTheThreshold) {
 
 INSTANTIATE_TEST_SUITE_P(Distances, SwipeThresholdTest,
                          ::testing::Values(ThresholdCase{39.0f, false}, ThresholdCase{40.0f, true}));
+
+TEST_F(SceneTest, APlayStartsWithNoRememberedLoopedEffects) {
+  AudioEngine::sharedInstance()->initMusicOnOff(0);
+  AudioEngine::sharedInstance()->playEffect("sound_calc.wav", true);  // left over from a result screen
+  scene = Maingame::scene();
+  ASSERT_TRUE(scene);
+  EXPECT_TRUE(AudioEngine::sharedInstance()->getLoopEffects().empty());
+}
 
 TEST_F(SceneTest, OneSwipeKeepsTheCursorGoingAfterTheFingerLifts) {
   startPlay();
