@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -212,3 +213,146 @@ TEST_F(CursorTest, HalfSpeedTakesFourFramesACellFromTheNextCellOn) {
   }
   EXPECT_EQ(arrivals, (std::vector<int>{1, 5, 9, 13}));
 }
+
+// From rest, a swipe into held ground looks up to three cells along the line, first toward the
+// swipe's side, then the other way, for a line cell that leads the swipe's way.
+struct IntoHeldCase {
+  const char* name;
+  int startX;
+  int side;
+  int direction;  // 0: the swipe is ignored
+};
+
+class CursorIntoHeldTest : public FieldTest, public ::testing::WithParamInterface<IntoHeldCase> {};
+
+TEST_P(CursorIntoHeldTest, ASwipeIntoHeldGroundRunsToANearbyLineGoingThatWay) {
+  // The box's bottom edge; its left and right walls lead up at x = 20 and x = 30.
+  box(20, 20, 30, 30);
+  makeCursor(IntPoint(GetParam().startX, 20));
+  zeph->changeDirection(directionUp, GetParam().side);
+  EXPECT_EQ(zeph->direction, GetParam().direction);
+  EXPECT_EQ(zeph->isMoving, GetParam().direction != directionStop);
+  platform.step(2);
+  int dx = GetParam().direction == directionRight ? 1 : GetParam().direction == directionLeft ? -1 : 0;
+  EXPECT_EQ(zephCell(), IntPoint(GetParam().startX + dx, 20));
+  EXPECT_EQ(count(mapNewLine), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sides, CursorIntoHeldTest,
+    ::testing::Values(IntoHeldCase{"WallTwoCellsTowardTheSide", 28, directionRight, directionRight},
+                      IntoHeldCase{"WallTwoCellsAgainstTheSide", 22, directionRight, directionLeft},
+                      IntoHeldCase{"WallThreeCellsAway", 23, directionLeft, directionLeft},
+                      IntoHeldCase{"WallFourCellsAwayIsTooFar", 24, directionLeft, directionStop},
+                      IntoHeldCase{"NoWallNearby", 25, directionRight, directionStop}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class CursorRunTest : public FieldTest {
+ protected:
+  // Steps until the cursor stands on `until`: the furthest column it reached on the way, or -1.
+  int furthestXUntil(IntPoint until, int frames) {
+    int furthest = zephCell().x;
+    bool reached = platform.stepUntil(
+        [&] {
+          furthest = std::max(furthest, zephCell().x);
+          return zephCell() == until;
+        },
+        frames);
+    return reached ? furthest : -1;
+  }
+};
+
+TEST_F(CursorRunTest, RunningAlongTheBorderLineItTurnsAtTheFieldsCorner) {
+  // The outline past the corner is no line: clockwise (down) is off the field, so it goes up.
+  box(150, 1, 160, 10);
+  makeCursor(IntPoint(155, 1));
+  zeph->changeDirection(directionRight, directionUp);
+  EXPECT_EQ(furthestXUntil(IntPoint(158, 10), 60), 160);
+  EXPECT_EQ(zeph->direction, directionLeft);
+  EXPECT_EQ(zeph->state, zephStateNormal);
+  EXPECT_EQ(count(mapNewLine), 0);
+}
+
+TEST_F(CursorRunTest, ASwipeAgainstTheRunAlongTheLineTurnsBackAtTheNextCell) {
+  box(20, 20, 60, 30);
+  makeCursor(IntPoint(30, 20));
+  zeph->changeDirection(directionRight, directionUp);
+  ASSERT_TRUE(platform.stepUntil([&] { return zephCell() == IntPoint(33, 20); }, 20));
+  zeph->changeDirection(directionLeft, directionUp);
+  EXPECT_EQ(furthestXUntil(IntPoint(31, 20), 20), 34);
+  EXPECT_EQ(zeph->direction, directionLeft);
+  EXPECT_EQ(zeph->state, zephStateNormal);
+}
+
+// While drawing, held area or its own line straight ahead turns the cursor: clockwise first, then
+// counter-clockwise, else it stops. It then tries its heading again at the next cell.
+struct SeekCase {
+  const char* name;
+  std::vector<IntPoint> blocked;  // held area beside the box, as after a crash
+  Picture after;                  // x 22..29, y 30..40
+};
+
+void PrintTo(const SeekCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class CursorSeekTest : public FieldTest, public ::testing::WithParamInterface<SeekCase> {};
+
+TEST_P(CursorSeekTest, DrawingTurnsAsideFromHeldAreaAhead) {
+  box(20, 20, 30, 30);
+  box(20, 40, 30, 50);
+  for (const IntPoint& c : GetParam().blocked) cell(c.x, c.y) = mapHeldArea;
+  makeCursor(IntPoint(25, 30));
+  record({HubBlock::SW, HubBlock::MS, HubBlock::PM});
+  zeph->changeDirection(directionUp, directionRight);
+  ASSERT_TRUE(platform.stepUntil([&] { return !zeph->isMoving; }, 60));
+  EXPECT_EQ(dump(IntPoint(22, 30), 8, 11), FieldTest::joined(GetParam().after));
+}
+
+INSTANTIATE_TEST_SUITE_P(Turns, CursorSeekTest,
+                         ::testing::Values(SeekCase{"ClockwiseFirst",
+                                                    {{25, 34}},
+                                                    {
+                                                        "--------",  //
+                                                        "....+...",  //
+                                                        "....+...",  //
+                                                        "....+...",  //
+                                                        "....+...",  //
+                                                        "....+...",  //
+                                                        "...#+...",  //
+                                                        "...++...",  //
+                                                        "...+....",  //
+                                                        "...+....",  //
+                                                        "--------",
+                                                    }},
+                                           SeekCase{"ThenCounterClockwise",
+                                                    {{25, 34}, {26, 33}},
+                                                    {
+                                                        "--------",  //
+                                                        "..+.....",  //
+                                                        "..+.....",  //
+                                                        "..+.....",  //
+                                                        "..+.....",  //
+                                                        "..+.....",  //
+                                                        "..+#....",  //
+                                                        "..++#...",  //
+                                                        "...+....",  //
+                                                        "...+....",  //
+                                                        "--------",
+                                                    }},
+                                           SeekCase{"ElseItStops",
+                                                    {{25, 34}, {26, 33}, {24, 33}},
+                                                    {
+                                                        "--------",  //
+                                                        "........",  //
+                                                        "........",  //
+                                                        "........",  //
+                                                        "........",  //
+                                                        "........",  //
+                                                        "...#....",  //
+                                                        "..#+#...",  //
+                                                        "...+....",  //
+                                                        "...+....",  //
+                                                        "--------",
+                                                    }}),
+                         [](const auto& info) { return std::string(info.param.name); });

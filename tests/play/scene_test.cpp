@@ -9,9 +9,11 @@
 
 #include "app/alert_engine.h"
 #include "app/audio_engine.h"
+#include "data/selected_map_data.h"
 #include "field_fixture.h"
 #include "platform/app/director.h"
 #include "platform/scene/sprite.h"
+#include "platform/scene/texture.h"
 #include "play/maingame.h"
 #include "play/path_manager.h"
 #include "play/zeph.h"
@@ -311,3 +313,49 @@ TEST_F(SceneTest, AWalkBackJumpsToARememberedCellOnceAndThenForgetsIt) {
   EXPECT_EQ(zephCell(), IntPoint(25, 30));
   EXPECT_EQ(count(mapNewLine), 0);
 }
+
+struct ConditionCase {
+  int chapter;
+  const char* picture;
+};
+
+class SceneConditionTest : public SceneTest, public ::testing::WithParamInterface<ConditionCase> {};
+
+TEST_P(SceneConditionTest, TheConditionShowsFiveFramesFadesForASecondThenReady) {
+  SelectedMapData::sharedInstance()->selectedChapter = GetParam().chapter;
+  scene = Maingame::scene();
+  ASSERT_TRUE(scene);
+  game = static_cast<Maingame*>(scene->children().front());
+  platform.director().runWithScene(scene.get());
+  platform.step();
+  pf::Sprite* condition = game->conditionSprite();
+  ASSERT_NE(condition, nullptr);
+  ASSERT_NE(condition->texture(), nullptr);
+  EXPECT_EQ(condition->texture()->key(), GetParam().picture);
+  EXPECT_EQ(condition->position(), pf::Point(160, 300));
+  EXPECT_FALSE(game->isTouchEnabled());
+
+  // Frame by frame: which region is shown, until the picture is gone and READY is up.
+  std::vector<pf::Point> regions;
+  int frames = 1;
+  int opaqueUntil = 0;
+  while (game->conditionSprite() && frames < 200) {
+    pf::Point at = game->conditionSprite()->textureRect().origin;
+    if (regions.empty() || !(regions.back() == at)) regions.push_back(at);
+    if (game->conditionSprite()->opacity() == 255) opaqueUntil = frames;
+    platform.step();
+    ++frames;
+  }
+  EXPECT_EQ(regions, (std::vector<pf::Point>{{0, 0}, {105, 0}, {210, 0}, {0, 117}, {105, 117}}));
+  // 5 x 0.15 s of frames, then 1.0 s of fading, at 60 frames a second.
+  // The first frame enters the scene; the 45 + 60 frames of the actions follow it.
+  EXPECT_EQ(opaqueUntil, 1 + 45);
+  EXPECT_EQ(frames, 1 + 45 + 60);
+  EXPECT_NE(game->countdownSprite(), nullptr);
+  EXPECT_EQ(playedCount(platform, "playEffect sound_ready.wav"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Chapters, SceneConditionTest,
+                         ::testing::Values(ConditionCase{10, "easy_condition.png"},
+                                           ConditionCase{11, "hard_condition.png"}),
+                         [](const auto& info) { return "chapter" + std::to_string(info.param.chapter); });
