@@ -160,9 +160,20 @@ TEST_F(SceneDrawTest, ATapWhileDrawingAndStandingWalksTheLineBackWithTouchOff) {
   platform.tap({100, 100});
   EXPECT_FALSE(game->isTouchEnabled());
   EXPECT_GT(playedCount(platform, "playEffect sound_returntozeph.mp3"), sounds);
-  platform.step();
-  EXPECT_EQ(zeph->state, zephStateBackTracking);
-  ASSERT_TRUE(platform.stepUntil([&] { return game->isTouchEnabled(); }, 30));
+  std::vector<int> rows;  // the cursor's row after each frame of the walk
+  for (int frame = 0; frame < 30 && !game->isTouchEnabled(); ++frame) {
+    platform.step();
+    rows.push_back(zephCell().y);
+    if (frame == 0) {
+      EXPECT_EQ(zeph->state, zephStateBackTracking);
+    }
+  }
+  // One cell a frame down to the held edge, then one frame that finds the line gone.
+  std::vector<int> expected;
+  for (int y = stoodOn.y - 1; y >= 30; --y) expected.push_back(y);
+  expected.push_back(30);
+  EXPECT_EQ(rows, expected);
+  ASSERT_TRUE(game->isTouchEnabled());
 
   EXPECT_EQ(zephCell(), IntPoint(25, 30));
   EXPECT_EQ(zeph->state, zephStateNormal);
