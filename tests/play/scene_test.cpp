@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/alert_engine.h"
@@ -36,9 +37,13 @@ TEST_F(SceneTest, TheCountShowsReadyForFiftyNineFramesThenGoUntilFrame120) {
   EXPECT_EQ(game->conditionSprite(), nullptr);
   EXPECT_EQ(playedCount(platform, "playEffect sound_ready.wav"), 1);
 
-  std::map<int, float> shown;  // frame of the count -> rectangle y of the sprite shown
+  std::map<int, float> shown;                  // frame of the count -> rectangle y of the sprite shown
+  std::map<int, std::pair<float, int>> looks;  // frame of the count -> scale and opacity
   auto note = [&] {
-    if (pf::Sprite* s = game->countdownSprite()) shown[game->countFrame()] = s->textureRect().origin.y;
+    if (pf::Sprite* s = game->countdownSprite()) {
+      shown[game->countFrame()] = s->textureRect().origin.y;
+      looks[game->countFrame()] = {s->scale(), s->opacity()};
+    }
   };
   note();
   while (game->countFrame() < 130 && !game->isTouchEnabled()) {
@@ -53,6 +58,15 @@ TEST_F(SceneTest, TheCountShowsReadyForFiftyNineFramesThenGoUntilFrame120) {
   EXPECT_EQ(shown[59], 0);   // READY
   EXPECT_EQ(shown[60], 80);  // GO
   EXPECT_EQ(shown[119], 80);
+  // Each grows from half size and fades from opaque over its frames.
+  EXPECT_FLOAT_EQ(looks[1].first, 0.515f);
+  EXPECT_EQ(looks[1].second, 252);
+  EXPECT_FLOAT_EQ(looks[59].first, 1.385f);
+  EXPECT_EQ(looks[59].second, 78);
+  EXPECT_FLOAT_EQ(looks[60].first, 0.5f);
+  EXPECT_EQ(looks[60].second, 255);
+  EXPECT_FLOAT_EQ(looks[119].first, 1.385f);
+  EXPECT_EQ(looks[119].second, 78);
   EXPECT_EQ(playedCount(platform, "playEffect sound_go.mp3"), 1);
 }
 
