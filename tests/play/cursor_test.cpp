@@ -7,7 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "data/selected_map_data.h"
 #include "field_fixture.h"
+#include "platform/scene/sprite.h"
+#include "platform/scene/texture.h"
 #include "play/path_manager.h"
 #include "play/zeph.h"
 
@@ -356,3 +359,51 @@ INSTANTIATE_TEST_SUITE_P(Turns, CursorSeekTest,
                                                         "--------",
                                                     }}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The barrier picture is worn only outside the hard chapters; the state picks the pictures shown.
+class CursorPictureTest : public FieldTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(CursorPictureTest, TheStateShowsItsPictures) {
+  int chapter = GetParam();
+  SelectedMapData::sharedInstance()->selectedChapter = chapter;
+  box(20, 20, 30, 30);
+  makeCursor(IntPoint(25, 20));
+  ASSERT_NE(zeph->plainPicture, nullptr);
+  ASSERT_NE(zeph->drawingPicture, nullptr);
+  EXPECT_EQ(zeph->isHardChapter, chapter > 10);
+  pf::Sprite* barrier = zeph->barrierPicture;
+  EXPECT_EQ(barrier != nullptr, chapter <= 10);
+  if (barrier) {
+    EXPECT_EQ(barrier->texture()->key(), "zeph_barrier.png");
+    EXPECT_EQ(barrier->textureRect().size, pf::Size(25, 25));
+  }
+  auto barrierShown = [&] { return barrier && barrier->isVisible(); };
+  const pf::Color3B white{255, 255, 255}, grey{166, 166, 166};
+
+  EXPECT_TRUE(zeph->plainPicture->isVisible());
+  EXPECT_FALSE(zeph->drawingPicture->isVisible());
+  EXPECT_EQ(barrierShown(), chapter <= 10);
+
+  zeph->setZephState(zephStateDrawing);
+  EXPECT_EQ(data().currentZephState, zephStateDrawing);
+  EXPECT_FALSE(zeph->plainPicture->isVisible());
+  EXPECT_TRUE(zeph->drawingPicture->isVisible());
+  EXPECT_FALSE(barrierShown());
+
+  // Walking back greys the plain picture and leaves what is shown as it was.
+  zeph->setZephState(zephStateBackTracking);
+  EXPECT_EQ(data().currentZephState, zephStateBackTracking);
+  EXPECT_EQ(zeph->plainPicture->color(), grey);
+  EXPECT_FALSE(zeph->plainPicture->isVisible());
+  EXPECT_TRUE(zeph->drawingPicture->isVisible());
+  EXPECT_FALSE(barrierShown());
+
+  zeph->setZephState(zephStateNormal);
+  EXPECT_EQ(zeph->plainPicture->color(), white);
+  EXPECT_TRUE(zeph->plainPicture->isVisible());
+  EXPECT_FALSE(zeph->drawingPicture->isVisible());
+  EXPECT_EQ(barrierShown(), chapter <= 10);
+}
+
+INSTANTIATE_TEST_SUITE_P(Chapters, CursorPictureTest, ::testing::Values(10, 11),
+                         [](const auto& info) { return "chapter" + std::to_string(info.param); });
