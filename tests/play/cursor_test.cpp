@@ -180,6 +180,22 @@ TEST_F(CursorTest, StandingInsideHeldAreaItJumpsToTheFirstLineOfTheNearestRing) 
   EXPECT_EQ(zeph->position(), Zeph::cellPoint(IntPoint(25, 35)));
 }
 
+TEST_F(CursorTest, WithNoHeldLineAnywhereTheSearchGivesUpAndTheCursorStays) {
+  for (int x = 1; x <= 160; ++x)
+    for (int y = 1; y <= 215; ++y) cell(x, y) = mapHeldArea;
+  auto givenUp = [&] {
+    const auto& lines = platform.logLines();
+    return std::count(lines.begin(), lines.end(), "escape point not found!");
+  };
+  makeCursor(IntPoint(80, 100));  // the start search gives up once already
+  ASSERT_EQ(givenUp(), 1);
+  zeph->targetPoint = IntPoint(80, 100);
+  zeph->stopMove();
+  EXPECT_EQ(zephCell(), IntPoint(80, 100));
+  EXPECT_EQ(zeph->position(), Zeph::cellPoint(IntPoint(80, 100)));
+  EXPECT_EQ(givenUp(), 2);
+}
+
 TEST_F(CursorTest, ReversedControlsTurnBothDirectionsAround) {
   box(20, 20, 30, 30);
   makeCursor(IntPoint(25, 20));
