@@ -9,7 +9,7 @@
 // the looped time warning is stopped. Leaving the stage stops the warning too and clears the
 // shared paused flag, so a scene change while the home popup opens cannot leave it set.
 //
-// Arithmetic is float32 where the shares and lives are float, as the referee always had it: an
+// Shares, targets and lives are float32 and compared as such, one cell's rounding included: an
 // exact 75 % is no clear, and a hard chapter's exact 95 % misses three stars by one cell.
 //
 // Rendering thread only.

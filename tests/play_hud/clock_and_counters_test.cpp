@@ -1,14 +1,61 @@
 // The play clock, the count-up counters and the coin bursts.
+#include <iterator>
+#include <ostream>
 #include <string>
 
 #include "hud_fixture.h"
 #include "platform/scene/labels.h"
+#include "platform/scene/menu.h"
 #include "platform/scene/sprite.h"
+#include "platform/scene/texture.h"
 #include "play/hud_counters.h"
 
 namespace {
 
 constexpr const char* kWarning = "sound_time_noti.mp3";
+
+TEST_F(HudTest, LayoutOfTheDisplay) {
+  struct Row {
+    const char* picture;  // null for a label or the menu
+    pf::Point position;
+    pf::Point anchor;  // checked for the labels and the bar
+  };
+  const Row rows[] = {
+      {"maingame_gold.png", {15, 410}, {0.5f, 0.5f}},
+      {nullptr, {25, 410}, {0, 0.5f}},
+      {"maingame_score.png", {310, 410}, {0.5f, 0.5f}},
+      {nullptr, {300, 410}, {1, 0.5f}},
+      {"maingame_percentage.png", {310, 390}, {0.5f, 0.5f}},
+      {nullptr, {300, 390}, {1, 0.5f}},
+      {"maingame_time.png", {140, 410}, {0.5f, 0.5f}},
+      {nullptr, {180, 410}, {0.5f, 0.5f}},
+      {"maingame_boss_hp_case.png", {300, 215}, {0.5f, 0.5f}},
+      {"maingame_boss_hp_inner.png", {300, 117}, {0.5f, 0}},
+      {nullptr, {20, 380}, {}},
+  };
+  build(1, 2);
+  ASSERT_EQ(ui->childCount(), std::size(rows));
+  for (std::size_t i = 0; i < std::size(rows); ++i) {
+    pf::Node* n = ui->children()[i];
+    EXPECT_EQ(n->position(), rows[i].position) << i;
+    EXPECT_EQ(n->zOrder(), 0) << i;
+    if (i + 1 < std::size(rows)) {
+      EXPECT_EQ(n->anchor(), rows[i].anchor) << i;
+    }
+    if (rows[i].picture) {
+      auto* sprite = dynamic_cast<pf::Sprite*>(n);
+      ASSERT_TRUE(sprite && sprite->texture()) << i;
+      EXPECT_TRUE(sprite->texture()->key().ends_with(rows[i].picture)) << sprite->texture()->key();
+    }
+  }
+  EXPECT_EQ(ui->children()[1], ui->goldCounter());
+  EXPECT_EQ(ui->children()[3], ui->scoreCounter());
+  EXPECT_EQ(ui->percentageLabel()->string(), "0");
+  EXPECT_EQ(ui->timeLabel()->string(), "150");
+  EXPECT_FLOAT_EQ(ui->timeLabel()->scale(), 1.3f);
+  EXPECT_EQ(ui->bossLifeBar()->opacity(), 65);
+  EXPECT_EQ(ui->children()[10], ui->homeMenu());
+}
 
 struct Tick {
   int second;
@@ -17,6 +64,10 @@ struct Tick {
   bool looped;
   const char* shown;
 };
+
+void PrintTo(const Tick& t, std::ostream* os) {
+  *os << "second " << t.second << (t.looped ? ", looped" : "");
+}
 
 class ClockTest : public HudTest, public ::testing::WithParamInterface<Tick> {};
 
@@ -110,6 +161,10 @@ struct Burst {
   int coins;
   int lastCoinFrame;
 };
+
+void PrintTo(const Burst& b, std::ostream* os) {
+  *os << "worth " << b.value << ": " << b.coins << " coins";
+}
 
 class BurstTest : public HudTest, public ::testing::WithParamInterface<Burst> {};
 

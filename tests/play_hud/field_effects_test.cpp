@@ -31,14 +31,15 @@ class FieldEffectsTest : public ::testing::Test {
 TEST_F(FieldEffectsTest, TenCrashesInOneFrameMakeOneChipAtTheLast) {
   MapFragmentParent* chips = MapFragmentParent::create();
   scene->addChild(chips);
-  for (int x = 1; x <= 10; ++x) data().communication("MFP_createNewFragment", IntPoint(x, 50));
+  for (int i = 1; i <= 10; ++i) data().communication("MFP_createNewFragment", IntPoint(i, 40 + i));
   tp.step();
   ASSERT_EQ(chips->childCount(), 1u);
   EXPECT_EQ(crashSounds(), 1);
-  // (19, 99) after one frame of its flight: 3 points up, sideways by its own draw.
-  EXPECT_FLOAT_EQ(chips->children()[0]->position().y, 99);
+  // Made on the last cell, (10, 50): the point (19, 99); its flight starts with the next frame.
+  EXPECT_EQ(chips->children()[0]->position(), (pf::Point{19, 99}));
   tp.step();
   EXPECT_FALSE(chips->isScheduled());
+  EXPECT_EQ(crashSounds(), 1);
 }
 
 TEST_F(FieldEffectsTest, TenCrashesInTenFramesMakeTenChipsAndTheMakerRestarts) {
@@ -137,9 +138,20 @@ TEST_F(ChainBombTest, HeldLineAndEmptyGroundStopTheFuse) {
   pf::Ref<PathBreakingParent> keep(fuse);  // still readable once it has removed itself
   scene->addChild(fuse);
   fuse->pathChainBomb(IntPoint(10, 50));
+  tp.step();
+  EXPECT_EQ(xs(fuse->visited()), (std::vector<int>{10, 11}));  // not the held (9, 50)
   tp.step(20);
   EXPECT_EQ(xs(fuse->visited()), std::vector<int>{});  // ended and emptied
   EXPECT_EQ(fuse->parent(), nullptr);
+  // One explosion on each cell of the new line, none beside it; they outlive the fuse.
+  std::vector<pf::Point> bombs;
+  for (pf::Node* n : scene->children())
+    if (dynamic_cast<PathBreaking*>(n)) bombs.push_back(n->position());
+  std::vector<pf::Point> line;
+  for (int x = 10; x <= 20; ++x) line.push_back({static_cast<float>(2 * x - 1), 99});
+  EXPECT_EQ(bombs, line);
+  tp.stepSeconds(0.5);
+  for (pf::Node* n : scene->children()) EXPECT_EQ(dynamic_cast<PathBreaking*>(n), nullptr);
 }
 
 }  // namespace

@@ -1,4 +1,6 @@
 // The home button, its popup, and the ends of a play: the latch, the warning and the paused flag.
+#include <ostream>
+
 #include "app/audio_engine.h"
 #include "front/loading.h"
 #include "hud_fixture.h"
@@ -124,14 +126,38 @@ TEST_F(HudTest, NoClearAfterTheTimeOut) {
   EXPECT_EQ(rec->count("CP_setGameover"), 1);
 }
 
-TEST_F(HudTest, DeathAfterOneHundredThirtySecondsStopsTheWarningAndTheClock) {
-  build(1, 2);
+enum class Ending { shareClear, bossClear, cursorDeath };
+
+void PrintTo(Ending e, std::ostream* os) {
+  *os << (e == Ending::shareClear  ? "clear by share"
+          : e == Ending::bossClear ? "clear by boss"
+                                   : "cursor death");
+}
+
+class PlayEndTest : public HudTest, public ::testing::WithParamInterface<Ending> {};
+
+TEST_P(PlayEndTest, AfterOneHundredThirtySecondsStopsTheWarningAndTheClock) {
+  build(1, 2, 70);
+  ui->setPercentage(share(100));
   ASSERT_TRUE(reachLoopedWarning());
-  ui->setPlayOver();
+  switch (GetParam()) {
+    case Ending::shareClear:
+      ui->setPercentage(share(30000));
+      break;
+    case Ending::bossClear:
+      ui->subBossLife(1000);
+      break;
+    case Ending::cursorDeath:
+      ui->setPlayOver();  // the play scene's stop-all
+      break;
+  }
   EXPECT_FALSE(loopLive("sound_time_noti.mp3"));
   tp.stepSeconds(30);
   EXPECT_EQ(ui->playSeconds, 130);
 }
+
+INSTANTIATE_TEST_SUITE_P(Ends, PlayEndTest,
+                         ::testing::Values(Ending::shareClear, Ending::bossClear, Ending::cursorDeath));
 
 TEST_F(HudTest, LeavingTheStageStopsTheWarning) {
   build(1, 2);
@@ -139,6 +165,7 @@ TEST_F(HudTest, LeavingTheStageStopsTheWarning) {
   tp.director().replaceScene(pf::Scene::create());
   tp.step();
   EXPECT_FALSE(loopLive("sound_time_noti.mp3"));
+  EXPECT_EQ(state().goldLabel, nullptr);  // a later gold change must not reach the gone counter
 }
 
 TEST_F(HomeTest, SceneChangeWhileThePopupOpensLeavesNothingPaused) {

@@ -1,4 +1,5 @@
 // The referee: payouts of share gains, clears, stars, progress and results.
+#include <ostream>
 #include <string>
 
 #include "data/selected_map_data.h"
@@ -25,6 +26,10 @@ struct Payout {
   const char* missiles;  // null: none sent
 };
 
+void PrintTo(const Payout& c, std::ostream* os) {
+  *os << c.cells << " cells: gold " << c.gold << ", " << (c.missiles ? c.missiles : "no missiles");
+}
+
 class PayoutTest : public HudTest, public ::testing::WithParamInterface<Payout> {};
 
 TEST_P(PayoutTest, GainFromThreeThousandFourHundredFortyCells) {
@@ -46,6 +51,33 @@ INSTANTIATE_TEST_SUITE_P(Cells, PayoutTest,
                                            Payout{4500, 1, "MP_createZephMissile 2 2 0.80"},
                                            Payout{5040, 2, "MP_createZephMissile 2 2 1.20"}));
 
+template <typename T>
+T* childOf(pf::Node* parent) {
+  for (pf::Node* n : parent->children())
+    if (auto* t = dynamic_cast<T*>(n)) return t;
+  return nullptr;
+}
+
+TEST_F(HudTest, PayingReportPopsCoinsAndTheGainAtTheCursorAndTheBadgeGoes) {
+  build(1, 2);  // the cursor on (80, 100): the point (159, 199)
+  ui->setPercentage(share(3440));
+  ui->setPercentage(share(4500));  // 1,060 cells: 3.08 %
+  GetGold* burst = childOf<GetGold>(ui);
+  ASSERT_NE(burst, nullptr);
+  ASSERT_NE(burst->coinBatch, nullptr);
+  EXPECT_EQ(burst->coinBatch->position(), (pf::Point{159, 199}));
+  GetPercentage* badge = childOf<GetPercentage>(ui);
+  ASSERT_NE(badge, nullptr);
+  EXPECT_EQ(badge->position(), (pf::Point{159, 229}));
+  ASSERT_NE(badge->numberLabel, nullptr);
+  EXPECT_EQ(badge->numberLabel->string(), "3.1");
+  // Three frames of 0.2 s, then a fade of 1.0 s.
+  tp.stepSeconds(1.55);
+  EXPECT_NE(childOf<GetPercentage>(ui), nullptr);
+  tp.stepSeconds(0.1);
+  EXPECT_EQ(childOf<GetPercentage>(ui), nullptr);
+}
+
 TEST_F(HudTest, LowerReportAfterCrashesPaysNothingAndTheNextGainCountsFromIt) {
   build(1, 2);
   hub().goldRate = 1.0f;
@@ -65,6 +97,10 @@ struct ClearCase {
   int cells;
   bool clears;
 };
+
+void PrintTo(const ClearCase& c, std::ostream* os) {
+  *os << "chapter " << c.chapter << ", " << c.cells << " cells: " << (c.clears ? "clear" : "no clear");
+}
 
 class ClearThresholdTest : public HudTest, public ::testing::WithParamInterface<ClearCase> {};
 
@@ -88,6 +124,11 @@ struct StarCase {
   int seconds;
   int stars;
 };
+
+void PrintTo(const StarCase& c, std::ostream* os) {
+  *os << "chapter " << c.chapter << ", " << c.cells << " cells at " << c.seconds << " s: " << c.stars
+      << " stars";
+}
 
 class ShareStarsTest : public HudTest, public ::testing::WithParamInterface<StarCase> {};
 
@@ -153,6 +194,10 @@ struct BossCase {
   int stars;
 };
 
+void PrintTo(const BossCase& c, std::ostream* os) {
+  *os << "boss killed at " << c.seconds << " s: " << c.stars << " stars";
+}
+
 class BossStarsTest : public HudTest, public ::testing::WithParamInterface<BossCase> {};
 
 TEST_P(BossStarsTest, ByTimeAlone) {
@@ -186,6 +231,27 @@ TEST_F(HudTest, OverkillEmptiesTheLifeAndLaterHitsOnlyMoveTheBar) {
   EXPECT_EQ(ui->bossLifeBar()->opacity(), 255);
 }
 
+TEST_F(HudTest, LifeBarShrinksToTheLifeLeftAndFadesBackInHalfASecond) {
+  build(2, 3, 50);
+  ui->subBossLife(10);  // 7 after the match: 43 of 50 left
+  EXPECT_EQ(ui->bossLifeBar()->opacity(), 255);
+  tp.stepSeconds(0.55);
+  EXPECT_FLOAT_EQ(ui->bossLifeBar()->scaleY(), 0.86f);
+  EXPECT_FLOAT_EQ(ui->bossLifeBar()->scaleX(), 1.0f);
+  EXPECT_EQ(ui->bossLifeBar()->opacity(), 65);
+}
+
+TEST(BossElementTest, ByChapterOfTenAndTheFirstStages) {
+  struct Row {
+    int chapter, stage, element;
+  };
+  for (Row r : {Row{1, 1, 0}, Row{11, 1, 0}, Row{1, 2, 1}, Row{2, 1, 1}, Row{12, 5, 1}, Row{3, 1, 2},
+                Row{4, 4, 2}, Row{9, 2, 2}, Row{10, 5, 2}, Row{13, 1, 2}, Row{19, 3, 2}, Row{20, 5, 2},
+                Row{5, 1, 3}, Row{8, 5, 3}, Row{15, 2, 3}, Row{18, 1, 3}})
+    EXPECT_EQ(PlayUI::bossElementFor(r.chapter, r.stage), r.element)
+        << "chapter " << r.chapter << " stage " << r.stage;
+}
+
 TEST_F(HudTest, BossEmotionFollowsTheShareOfLifeLost) {
   struct Row {
     float lost;
@@ -217,6 +283,11 @@ struct Progress {
   int brushesAfter, brushTimeAfter;
   bool nextStage, nextChapter, returnToChapter, hardNotice;
 };
+
+void PrintTo(const Progress& p, std::ostream* os) {
+  *os << "chapter " << p.chapter << " stage " << p.stage << ", rank " << p.rank << ", brushes " << p.brushes
+      << ", " << p.seconds << " s";
+}
 
 class ProgressTest : public HudTest, public ::testing::WithParamInterface<Progress> {};
 
