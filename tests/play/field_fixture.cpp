@@ -153,6 +153,17 @@ void FieldTest::record(std::initializer_list<HubBlock> blocks) {
 void SceneTest::startPlay(int chapter, int stage) {
   SelectedMapData::sharedInstance()->selectedChapter = chapter;
   SelectedMapData::sharedInstance()->selectedStage = stage;
+  // No enemies are built here, and without a boss the play's first scan would take all ground a
+  // start shape encloses (a bordered shape: the whole field, and the stage is cleared at once). A
+  // boss stand-in on ground the shape leaves empty keeps that scan a plain start.
+  srand48(7);
+  data().initStartRect();
+  IntPoint boss;
+  for (int d = 0; d < 108 && boss.x < 0; ++d)
+    for (int y : {108 + d, 108 - d})
+      if (boss.x < 0 && cell(80, y) == mapEmpty) boss = IntPoint(80, y);
+  data().resetGameData();
+  *data().mainCumberPoint = boss;
   srand48(7);
   scene = Maingame::scene();
   ASSERT_TRUE(scene);
@@ -161,6 +172,22 @@ void SceneTest::startPlay(int chapter, int stage) {
   path = game->pathManager();
   platform.director().runWithScene(scene.get());
   ASSERT_TRUE(platform.stepUntil([&] { return game->isTouchEnabled(); }, 400));
+}
+
+void SceneTest::startOnBox() {
+  startPlay();
+  box(20, 20, 60, 40);
+  putCursor(IntPoint(25, 20));
+}
+
+void SceneTest::startDrawingUp() {
+  startPlay();
+  paint({}, IntPoint(1, 1));
+  box(20, 20, 30, 30);
+  *data().mainCumberPoint = IntPoint(100, 150);
+  putCursor(IntPoint(25, 30));
+  zeph->changeDirection(directionUp, directionRight);
+  ASSERT_TRUE(platform.stepUntil([&] { return zephCell() == IntPoint(25, 33); }, 20));
 }
 
 void SceneTest::swipe(pf::Point from, pf::Point by) {

@@ -74,6 +74,11 @@ class SceneTest : public FieldTest {
  protected:
   // Builds Maingame for chapter 1 stage 1 and runs it until touch is on.
   void startPlay(int chapter = 1, int stage = 1);
+  // startPlay, then the cursor on the bottom edge of a wide held box: (25, 20) of x 20..60, y 20..40.
+  void startOnBox();
+  // startPlay on a field holding only the box x 20..30, y 20..30, the boss far off, and the cursor
+  // drawing up from (25, 30) until it has reached (25, 33), still moving.
+  void startDrawingUp();
   // A drag from `from` by `by`, one move, finger kept down.
   void swipe(pf::Point from, pf::Point by);
 

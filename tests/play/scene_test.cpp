@@ -10,13 +10,16 @@
 
 #include "app/alert_engine.h"
 #include "app/audio_engine.h"
+#include "data/razi_dode_data.h"
 #include "data/selected_map_data.h"
 #include "field_fixture.h"
 #include "platform/app/director.h"
+#include "platform/scene/labels.h"
 #include "platform/scene/sprite.h"
 #include "platform/scene/texture.h"
 #include "play/maingame.h"
 #include "play/path_manager.h"
+#include "play/play_ui.h"
 #include "play/zeph.h"
 
 namespace {
@@ -123,9 +126,7 @@ TEST_F(SceneTest, APlayStartsWithNoRememberedLoopedEffects) {
 }
 
 TEST_F(SceneTest, OneSwipeKeepsTheCursorGoingAfterTheFingerLifts) {
-  startPlay();
-  box(20, 20, 60, 40);
-  putCursor(IntPoint(25, 20));
+  startOnBox();
   swipe({100, 100}, {60, 0});
   platform.touchUp({160, 100});
   platform.step(6);
@@ -134,9 +135,7 @@ TEST_F(SceneTest, OneSwipeKeepsTheCursorGoingAfterTheFingerLifts) {
 }
 
 TEST_F(SceneTest, ATurnInTheSameTouchStopsTheCursorWhenTheFingerLifts) {
-  startPlay();
-  box(20, 20, 60, 40);
-  putCursor(IntPoint(25, 20));
+  startOnBox();
   swipe({100, 100}, {60, 0});
   platform.touchMove({160, 200});  // up, from where the last swipe was measured
   platform.touchUp({160, 200});
@@ -322,13 +321,7 @@ INSTANTIATE_TEST_SUITE_P(Routes, PlayExitTest,
                                            ExitCase{false, 3, 5, Maingame::Exit::result}));
 
 TEST_F(SceneTest, AWalkBackJumpsToARememberedCellOnceAndThenForgetsIt) {
-  startPlay();
-  paint({}, IntPoint(1, 1));
-  box(20, 20, 30, 30);
-  *data().mainCumberPoint = IntPoint(100, 150);
-  putCursor(IntPoint(25, 30));
-  zeph->changeDirection(directionUp, directionRight);
-  ASSERT_TRUE(platform.stepUntil([&] { return zephCell() == IntPoint(25, 33); }, 20));
+  ASSERT_NO_FATAL_FAILURE(startDrawingUp());
   zeph->backTrackingAtAfterMoving(IntPoint(25, 32));  // handed over while still moving
   ASSERT_EQ(zeph->pendingBackPoint, IntPoint(25, 32));
   data().communication("Main_touchEnd");
@@ -384,3 +377,116 @@ INSTANTIATE_TEST_SUITE_P(Chapters, SceneConditionTest,
                          ::testing::Values(ConditionCase{10, "easy_condition.png"},
                                            ConditionCase{11, "hard_condition.png"}),
                          [](const auto& info) { return "chapter" + std::to_string(info.param.chapter); });
+
+namespace {
+
+std::vector<std::string> nextScenes;  // which way finished plays went
+
+pf::Scene* clearShow() {
+  nextScenes.emplace_back("clear show");
+  return pf::Scene::create();
+}
+
+pf::Scene* resultScene() {
+  nextScenes.emplace_back("result");
+  return pf::Scene::create();
+}
+
+}  // namespace
+
+struct GameoverCase {
+  bool cleared;
+  int chapter, stage;
+  const char* next;
+};
+
+class SceneGameoverTest : public SceneTest, public ::testing::WithParamInterface<GameoverCase> {
+ protected:
+  void TearDown() override {
+    Maingame::clearShowMaker() = nullptr;
+    Maingame::resultMaker() = nullptr;
+    SceneTest::TearDown();
+  }
+};
+
+TEST_P(SceneGameoverTest, TheEndKeepsTheHudsResultsOfAFailureAndGoesItsWay) {
+  const GameoverCase& c = GetParam();
+  nextScenes.clear();
+  Maingame::clearShowMaker() = &clearShow;
+  Maingame::resultMaker() = &resultScene;
+  startPlay(c.chapter, c.stage);
+  ASSERT_TRUE(nextScenes.empty());
+  PlayUI* ui = game->playUI();
+  ASSERT_NE(ui, nullptr);
+  data().communication("UI_addScore", 321);
+  data().communication("UI_setPercentage", 0.5f);
+  ui->playSeconds = 42;
+  RaziDodeData* state = RaziDodeData::sharedInstance();
+  pf::Ref<pf::BitmapLabel> stars(pf::BitmapLabel::create("0", "etc_font.fnt"));
+  pf::Ref<pf::BitmapLabel> gold(pf::BitmapLabel::create("0", "etc_font.fnt"));
+  state->starLabel = stars.get();
+  state->goldLabel = gold.get();
+  state->isClear = c.cleared;
+  state->score = 7;  // what a clear has stored already
+  state->percentage = 0.8f;
+  state->playTime = 9;
+
+  data().communication("Main_gameover");
+  EXPECT_EQ(state->starLabel, nullptr);
+  EXPECT_EQ(state->goldLabel, nullptr);
+  EXPECT_FLOAT_EQ(state->score, c.cleared ? 7.0f : 321.0f);
+  EXPECT_FLOAT_EQ(state->percentage, c.cleared ? 0.8f : 0.5f);
+  EXPECT_EQ(state->playTime, c.cleared ? 9 : 42);
+  EXPECT_EQ(nextScenes, std::vector<std::string>{c.next});
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, SceneGameoverTest,
+                         ::testing::Values(GameoverCase{true, 1, 1, "clear show"},
+                                           GameoverCase{true, 4, 5, "clear show"},
+                                           GameoverCase{true, 1, 2, "result"},
+                                           GameoverCase{false, 1, 1, "result"},
+                                           GameoverCase{false, 2, 5, "result"}),
+                         [](const auto& info) {
+                           return std::string(info.param.cleared ? "clear" : "failure") + "c" +
+                                  std::to_string(info.param.chapter) + "s" + std::to_string(info.param.stage);
+                         });
+
+TEST_F(SceneTest, StopAllFreezesTheCursorDropsItsLineAndTurnsTouchOff) {
+  ASSERT_NO_FATAL_FAILURE(startDrawingUp());
+  zeph->backTrackRequested = true;
+
+  data().communication("Main_allStopSchedule");
+  pf::Point at = zeph->position();
+  platform.step(10);
+  EXPECT_EQ(zephCell(), IntPoint(25, 33));
+  EXPECT_EQ(zeph->position(), at);
+  EXPECT_EQ(zeph->state, zephStateNormal);
+  EXPECT_EQ(data().currentZephState, zephStateNormal);
+  EXPECT_FALSE(zeph->backTrackRequested);
+  EXPECT_EQ(count(mapNewLine), 0);
+  EXPECT_FALSE(game->isTouchEnabled());
+}
+
+struct SpecialCase {
+  const char* message;
+  bool touch;
+};
+
+class SceneSpecialTest : public SceneTest, public ::testing::WithParamInterface<SpecialCase> {};
+
+TEST_P(SceneSpecialTest, ASpecialAttackStopsTheCursorWithTouchOffUntilItEnds) {
+  startOnBox();
+  zeph->changeDirection(directionRight, directionUp);
+  platform.step(3);
+  data().communication("Main_startSpecialAttack");
+  EXPECT_EQ(zeph->nextDirection, directionStop);
+  EXPECT_FALSE(game->isTouchEnabled());
+  data().communication(GetParam().message);
+  EXPECT_EQ(game->isTouchEnabled(), GetParam().touch);
+  ASSERT_TRUE(platform.stepUntil([&] { return !zeph->isMoving; }, 10));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, SceneSpecialTest,
+                         ::testing::Values(SpecialCase{"Main_stopSpecialAttack", true},
+                                           SpecialCase{"Main_startSpecialAttack", false}),
+                         [](const auto& info) { return "case" + std::to_string(info.index); });
