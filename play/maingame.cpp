@@ -124,7 +124,6 @@ void Maingame::onEnter() {
     conditionSprite_->runAction(pf::Sequence::create(
         {pf::FrameAnimation::create(pf::Animation::create(frames, 0.15f)), pf::FadeOut::create(1.0f),
          pf::CallMember::create(this, pf::sel(&Maingame::removeConditionLabel))}));
-  } else {
   }
   countFrame_ = 0;
   countHolder_ = pf::Sprite::create(kCountPicture);
