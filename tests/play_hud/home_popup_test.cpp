@@ -4,6 +4,7 @@
 #include "app/audio_engine.h"
 #include "front/loading.h"
 #include "hud_fixture.h"
+#include "platform/scene/labels.h"
 #include "platform/scene/menu.h"
 #include "play/go_home_popup_layer.h"
 
@@ -31,6 +32,20 @@ TEST_F(HomeTest, ButtonOpensThePopupWhichPausesOnceOpen) {
   tp.stepSeconds(0.1);
   EXPECT_TRUE(tp.director().isPaused());
   EXPECT_FALSE(popup()->isPopAnimating);
+  // Inside the case: the question top left, OK on the right, Cancel on the left.
+  pf::Node* popupCase = popup()->okMenu()->parent();
+  ASSERT_NE(popupCase, nullptr);
+  EXPECT_EQ(popupCase->position(), (pf::Point{160, 215}));
+  EXPECT_EQ(popup()->okMenu()->position(), (pf::Point{162, 36}));
+  EXPECT_EQ(popup()->cancelMenu()->position(), (pf::Point{62, 36}));
+  pf::TrueTypeLabel* question = nullptr;
+  for (pf::Node* n : popupCase->children())
+    if (auto* l = dynamic_cast<pf::TrueTypeLabel*>(n)) question = l;
+  ASSERT_NE(question, nullptr);
+  EXPECT_EQ(question->string(), "Do you want to go to the home screen and exit the game?");
+  EXPECT_EQ(question->fontSize(), 13);
+  EXPECT_EQ(question->anchor(), (pf::Point{0, 1}));
+  EXPECT_EQ(question->position(), (pf::Point{25, 138}));
 }
 
 TEST_F(HomeTest, PressWhileOpeningDoesNothingAndAPressAfterAChoiceNeither) {
