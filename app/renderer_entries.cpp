@@ -9,8 +9,11 @@ namespace {
 // Made by the first nativeInit and kept for the life of the process.
 GameApplication* g_app = nullptr;
 
-pf::Point designPoint(jfloat x, jfloat y) {
-  return pf::Director::shared()->view()->windowToDesign({x, y});
+// One phase of a touch, handed to the router in design points once the game runs.
+void routeTouch(void (pf::TouchRouter::*phase)(int, pf::Point), jint id, jfloat x, jfloat y) {
+  if (!g_app) return;
+  pf::Director* director = pf::Director::shared();
+  (director->touches().*phase)(id, director->view()->windowToDesign({x, y}));
 }
 
 }  // namespace
@@ -41,22 +44,22 @@ JNIEXPORT void JNICALL Java_com_nuvoka_lib_QVRenderer_nativeRender(JNIEnv*, jcla
 
 JNIEXPORT void JNICALL Java_com_nuvoka_lib_QVRenderer_nativeTouchesBegin(JNIEnv*, jclass, jint id, jfloat x,
                                                                          jfloat y) {
-  if (g_app) pf::Director::shared()->touches().began(id, designPoint(x, y));
+  routeTouch(&pf::TouchRouter::began, id, x, y);
 }
 
 JNIEXPORT void JNICALL Java_com_nuvoka_lib_QVRenderer_nativeTouchesMove(JNIEnv*, jclass, jint id, jfloat x,
                                                                         jfloat y) {
-  if (g_app) pf::Director::shared()->touches().moved(id, designPoint(x, y));
+  routeTouch(&pf::TouchRouter::moved, id, x, y);
 }
 
 JNIEXPORT void JNICALL Java_com_nuvoka_lib_QVRenderer_nativeTouchesEnd(JNIEnv*, jclass, jint id, jfloat x,
                                                                        jfloat y) {
-  if (g_app) pf::Director::shared()->touches().ended(id, designPoint(x, y));
+  routeTouch(&pf::TouchRouter::ended, id, x, y);
 }
 
 JNIEXPORT void JNICALL Java_com_nuvoka_lib_QVRenderer_nativeTouchesCancel(JNIEnv*, jclass, jint id, jfloat x,
                                                                           jfloat y) {
-  if (g_app) pf::Director::shared()->touches().cancelled(id, designPoint(x, y));
+  routeTouch(&pf::TouchRouter::cancelled, id, x, y);
 }
 
 JNIEXPORT void JNICALL Java_com_nuvoka_lib_QVRenderer_nativeOnBack(JNIEnv*, jclass) {

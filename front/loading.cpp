@@ -40,11 +40,7 @@ const SceneRoute* routeOf(int code) {
 }  // namespace
 
 pf::Scene* Loading::scene() {
-  Loading* layer = create();
-  if (!layer) return nullptr;
-  pf::Scene* s = pf::Scene::create();
-  s->addChild(layer);
-  return s;
+  return pf::sceneWith<Loading>();
 }
 
 Loading* Loading::create() {

@@ -31,11 +31,7 @@ pf::Sprite* addSprite(pf::Node* parent, const char* file, pf::Point at) {
 }  // namespace
 
 pf::Scene* Title::scene() {
-  Title* layer = create();
-  if (!layer) return nullptr;
-  pf::Scene* s = pf::Scene::create();
-  s->addChild(layer);
-  return s;
+  return pf::sceneWith<Title>();
 }
 
 Title* Title::create() {

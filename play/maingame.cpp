@@ -40,11 +40,7 @@ bool untracked(pf::Point p) {
 }  // namespace
 
 pf::Scene* Maingame::scene() {
-  Maingame* layer = create();
-  if (!layer) return nullptr;
-  pf::Scene* s = pf::Scene::create();
-  s->addChild(layer);
-  return s;
+  return pf::sceneWith<Maingame>();
 }
 
 Maingame* Maingame::create() {

@@ -170,4 +170,14 @@ T* createWith(A&&... args) {
   return n;
 }
 
+// A new scene holding a new T as its only child; null when T cannot be made.
+template <class T>
+Scene* sceneWith() {
+  T* layer = T::create();
+  if (!layer) return nullptr;
+  Scene* s = Scene::create();
+  s->addChild(layer);
+  return s;
+}
+
 }  // namespace pf
