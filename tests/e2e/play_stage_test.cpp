@@ -5,7 +5,6 @@
 
 #include <cstdlib>
 #include <functional>
-#include <ostream>
 #include <string>
 
 #include "data/data_storage_hub.h"
@@ -17,10 +16,7 @@
 #include "play/maingame.h"
 #include "play/play_ui.h"
 #include "play/zeph.h"
-
-inline void PrintTo(const IntPoint& p, std::ostream* os) {
-  *os << "(" << p.x << "," << p.y << ")";
-}
+#include "tests/support/field_grid.h"
 
 namespace {
 

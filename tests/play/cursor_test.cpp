@@ -28,7 +28,7 @@ TEST_F(CursorTest, ASwipeFromRestIntoEmptyGroundDrawsOneLineCellPerStep) {
   EXPECT_EQ(zephCell(), IntPoint(25, 35));
   EXPECT_FALSE(zeph->isMoving);
   EXPECT_EQ(zeph->state, zephStateDrawing);
-  EXPECT_EQ(count(mapNewLine), 5);
+  EXPECT_EQ(count({mapNewLine}), 5);
   for (int y = 31; y <= 35; ++y) EXPECT_EQ(cell(25, y), mapNewLine) << y;
   ASSERT_EQ(path->segments().size(), 1u);
   EXPECT_EQ(path->segments()[0]->step, IntPointVector(25, 30, 0, 1));
@@ -74,7 +74,7 @@ TEST_P(CursorBendTest, AlongTheLineTheCursorFollowsTheBendUnlessEmptyGroundLiesA
     ASSERT_TRUE(platform.stepUntil([&] { return zephCell().y == 25; }, 60));
     EXPECT_EQ(zephCell().x, 30);
     EXPECT_EQ(zeph->state, zephStateNormal);
-    EXPECT_EQ(count(mapNewLine), 0);
+    EXPECT_EQ(count({mapNewLine}), 0);
   }
 }
 
@@ -143,7 +143,7 @@ TEST_F(CursorTest, DrawingIntoTheBorderStopsOnTheLastCellStillDrawing) {
   ASSERT_TRUE(platform.stepUntil([&] { return !zeph->isMoving; }, 40));
   EXPECT_EQ(zephCell(), IntPoint(25, 215));
   EXPECT_EQ(zeph->state, zephStateDrawing);
-  EXPECT_EQ(count(mapNewLine), 5);
+  EXPECT_EQ(count({mapNewLine}), 5);
 }
 
 TEST_F(CursorTest, ASwipeIntoTheOutlineFromTheBottomRowLeavesTheCursorStanding) {
@@ -254,7 +254,7 @@ TEST_P(CursorIntoHeldTest, ASwipeIntoHeldGroundRunsToANearbyLineGoingThatWay) {
   platform.step(2);
   int dx = GetParam().direction == directionRight ? 1 : GetParam().direction == directionLeft ? -1 : 0;
   EXPECT_EQ(zephCell(), IntPoint(GetParam().startX + dx, 20));
-  EXPECT_EQ(count(mapNewLine), 0);
+  EXPECT_EQ(count({mapNewLine}), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -289,7 +289,7 @@ TEST_F(CursorRunTest, RunningAlongTheBorderLineItTurnsAtTheFieldsCorner) {
   EXPECT_EQ(furthestXUntil(IntPoint(158, 10), 60), 160);
   EXPECT_EQ(zeph->direction, directionLeft);
   EXPECT_EQ(zeph->state, zephStateNormal);
-  EXPECT_EQ(count(mapNewLine), 0);
+  EXPECT_EQ(count({mapNewLine}), 0);
 }
 
 TEST_F(CursorRunTest, ASwipeAgainstTheRunAlongTheLineTurnsBackAtTheNextCell) {

@@ -1,109 +1,38 @@
 #include "field_fixture.h"
 
 #include <cstdlib>
-#include <variant>
 
 #include "data/data_storage_hub.h"
 #include "data/selected_map_data.h"
 #include "play/maingame.h"
 #include "play/path_manager.h"
 #include "play/zeph.h"
+#include "tests/support/hub_slots.h"
 
 void FieldTest::SetUp() {
-  platform.director().setContentScaleFactor(2.0f);
+  GridTest::SetUp();
   DataStorageHub::sharedInstance()->screenScale = 1.0f;
   SelectedMapData::sharedInstance()->selectedChapter = 1;
   SelectedMapData::sharedInstance()->selectedStage = 1;
-  data().resetGameData();
   recorder = pf::Ref<HubRecorder>(new HubRecorder);
   recorder->release();  // the Ref keeps the one reference
 }
 
-void FieldTest::TearDown() {
-  data().withdrawAll();
-}
-
 IntPoint FieldTest::paint(const Picture& rows, IntPoint origin) {
-  for (int x = 1; x <= 160; ++x)
-    for (int y = 1; y <= 215; ++y) cell(x, y) = mapEmpty;
+  fill(mapEmpty);
   IntPoint mark;
-  int height = static_cast<int>(rows.size());
-  for (int r = 0; r < height; ++r) {
-    int y = origin.y + height - 1 - r;
-    const std::string& row = rows[static_cast<std::size_t>(r)];
-    for (std::size_t c = 0; c < row.size(); ++c) {
-      int x = origin.x + static_cast<int>(c);
-      int v = mapEmpty;
-      switch (row[c]) {
-        case '-':
-          v = mapHeldLine;
-          break;
-        case '@':
-          v = mapHeldLine;
-          mark = IntPoint(x, y);
-          break;
-        case '#':
-          v = mapHeldArea;
-          break;
-        case '+':
-          v = mapNewLine;
-          break;
-        default:
-          break;
-      }
-      cell(x, y) = v;
-    }
-  }
+  paintRows(rows, origin, [&](char c, IntPoint at) {
+    if (c != '@') return mapEmpty;
+    mark = at;
+    return mapHeldLine;
+  });
   return mark;
-}
-
-std::string FieldTest::dump(IntPoint origin, int width, int height) {
-  std::string out;
-  for (int y = origin.y + height - 1; y >= origin.y; --y) {
-    for (int x = origin.x; x < origin.x + width; ++x) {
-      switch (cell(x, y)) {
-        case mapEmpty:
-          out += '.';
-          break;
-        case mapHeldLine:
-          out += '-';
-          break;
-        case mapHeldArea:
-          out += '#';
-          break;
-        case mapNewLine:
-          out += '+';
-          break;
-        default:
-          out += '?';
-          break;
-      }
-    }
-    if (y > origin.y) out += '\n';
-  }
-  return out;
-}
-
-std::string FieldTest::joined(const Picture& rows) {
-  std::string out;
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    if (i) out += '\n';
-    out += rows[i];
-  }
-  return out;
 }
 
 void FieldTest::box(int x0, int y0, int x1, int y1) {
   for (int x = x0; x <= x1; ++x)
     for (int y = y0; y <= y1; ++y)
       cell(x, y) = x == x0 || x == x1 || y == y0 || y == y1 ? mapHeldLine : mapHeldArea;
-}
-
-int FieldTest::count(int value) {
-  int n = 0;
-  for (int x = 1; x <= 160; ++x)
-    for (int y = 1; y <= 215; ++y) n += cell(x, y) == value;
-  return n;
 }
 
 void FieldTest::putCursor(IntPoint at) {
@@ -123,30 +52,29 @@ void FieldTest::makeCursor(IntPoint at) {
 }
 
 void FieldTest::record(std::initializer_list<HubBlock> blocks) {
-  GameData& g = data();
   for (HubBlock b : blocks) {
+    std::vector<HubSlot> slots;
     switch (b) {
       case HubBlock::SW:
-        ASSERT_TRUE(g.regBlock(b, recorder.get(), {std::monostate{}, pf::sel(&HubRecorder::stopAllSW)}));
+        slots = slotsFor(b, {{"SW_stopAllSW", pf::sel(&HubRecorder::stopAllSW)}});
         break;
       case HubBlock::MS:
-        ASSERT_TRUE(g.regBlock(b, recorder.get(), {pf::sel(&HubRecorder::scanMap), std::monostate{}}));
+        slots = slotsFor(b, {{"MS_scanMap", pf::sel(&HubRecorder::scanMap)}});
         break;
       case HubBlock::PM:
-        ASSERT_TRUE(
-            g.regBlock(b, recorder.get(),
-                       {pf::sel(&HubRecorder::addPath), pf::sel(&HubRecorder::cleanPath), std::monostate{}}));
+        slots = slotsFor(b, {{"PM_addPath", pf::sel(&HubRecorder::addPath)},
+                             {"PM_cleanPath", pf::sel(&HubRecorder::cleanPath)}});
         break;
       case HubBlock::Main:
-        ASSERT_TRUE(
-            g.regBlock(b, recorder.get(),
-                       {pf::sel(&HubRecorder::startBackTracking), std::monostate{},
-                        pf::sel(&HubRecorder::gameover), pf::sel(&HubRecorder::touchEnd), std::monostate{},
-                        pf::sel(&HubRecorder::stunBackTracking), std::monostate{}, std::monostate{}}));
+        slots = slotsFor(b, {{"Main_startBackTracking", pf::sel(&HubRecorder::startBackTracking)},
+                             {"Main_gameover", pf::sel(&HubRecorder::gameover)},
+                             {"Main_touchEnd", pf::sel(&HubRecorder::touchEnd)},
+                             {"Main_stunBackTracking", pf::sel(&HubRecorder::stunBackTracking)}});
         break;
       default:
         FAIL() << "no recorder for block " << static_cast<int>(b);
     }
+    ASSERT_TRUE(data().regBlock(b, recorder.get(), slots));
   }
 }
 

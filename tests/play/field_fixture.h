@@ -1,26 +1,16 @@
-// Fixtures for the cursor, its line and the play scene.
-//
-// Grid pictures list rows from the top down, the last row at the origin's y (y grows upwards).
-// Cells: '.' empty, '-' held line, '#' held area, '+' new line. '@' marks the cursor's cell on a
-// held line (an '@' is held line in the grid).
+// Fixtures for the cursor, its line and the play scene. An '@' in a picture marks the cursor's cell
+// on a held line (it is held line in the grid).
 #pragma once
 
-#include <gtest/gtest.h>
-
+#include <initializer_list>
 #include <string>
 #include <vector>
 
-#include "platform/base/object.h"
-#include "platform/scene/node.h"
-#include "platform/testing/test_platform.h"
-#include "play/game_data.h"
-#include "play/int_geometry.h"
+#include "tests/support/field_grid.h"
 
 class Zeph;
 class PathManager;
 class Maingame;
-
-using Picture = std::vector<std::string>;
 
 // Stands in for hub receivers and keeps what reaches it, in order.
 class HubRecorder : public pf::Object {
@@ -38,23 +28,16 @@ class HubRecorder : public pf::Object {
   void stunBackTracking() { heard.emplace_back("Main_stunBackTracking"); }
 };
 
-class FieldTest : public ::testing::Test {
+class FieldTest : public GridTest {
  protected:
   void SetUp() override;
-  void TearDown() override;
 
-  GameData& data() { return *GameData::sharedGameData(); }
-  int& cell(int x, int y) { return data().mapState[x][y]; }
   IntPoint zephCell() { return data().getZephPoint(); }
   // Every play cell to empty, then the picture with its lower-left cell at origin. Returns the
   // cursor mark's cell, or (-1,-1).
   IntPoint paint(const Picture& rows, IntPoint origin);
-  // The window of the grid in the picture alphabet, top row first, rows joined by newlines.
-  std::string dump(IntPoint origin, int width, int height);
-  static std::string joined(const Picture& rows);
   // The held box of columns x0..x1 and rows y0..y1: its border line, its inside area.
   void box(int x0, int y0, int x1, int y1);
-  int count(int value);
 
   // A running scene with the line and the cursor, the cursor put on `at`.
   void makeCursor(IntPoint at);
@@ -62,9 +45,7 @@ class FieldTest : public ::testing::Test {
   void record(std::initializer_list<HubBlock> blocks);
   void putCursor(IntPoint at);
 
-  pf::TestPlatform platform;
   pf::Ref<HubRecorder> recorder;
-  pf::Ref<pf::Scene> scene;
   Zeph* zeph = nullptr;  // children of the scene
   PathManager* path = nullptr;
 };

@@ -255,7 +255,7 @@ TEST_F(SceneTest, SwipesAloneDrawABoxFromTheEdgeAndTheScanCapturesIt) {
   ASSERT_TRUE(platform.stepUntil([&] { return !zeph->isMoving; }, 60));
 
   EXPECT_EQ(zeph->state, zephStateNormal);
-  EXPECT_EQ(count(mapNewLine), 0);
+  EXPECT_EQ(count({mapNewLine}), 0);
   EXPECT_TRUE(path->segments().empty());
   // Each swipe turns the moving cursor at the next cell: up x 20 to row 11, right to column 31,
   // down to the held row.
@@ -329,7 +329,7 @@ TEST_F(SceneTest, AWalkBackJumpsToARememberedCellOnceAndThenForgetsIt) {
   EXPECT_EQ(zeph->pendingBackPoint, IntPoint());
   ASSERT_TRUE(platform.stepUntil([&] { return !game->isStunBacking(); }, 30));
   EXPECT_EQ(zephCell(), IntPoint(25, 30));
-  EXPECT_EQ(count(mapNewLine), 0);
+  EXPECT_EQ(count({mapNewLine}), 0);
 }
 
 struct ConditionCase {
@@ -463,7 +463,7 @@ TEST_F(SceneTest, StopAllFreezesTheCursorDropsItsLineAndTurnsTouchOff) {
   EXPECT_EQ(zeph->state, zephStateNormal);
   EXPECT_EQ(data().currentZephState, zephStateNormal);
   EXPECT_FALSE(zeph->backTrackRequested);
-  EXPECT_EQ(count(mapNewLine), 0);
+  EXPECT_EQ(count({mapNewLine}), 0);
   EXPECT_FALSE(game->isTouchEnabled());
 }
 

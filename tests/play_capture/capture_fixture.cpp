@@ -1,11 +1,12 @@
 #include "capture_fixture.h"
 
 #include <sstream>
-#include <variant>
+#include <utility>
 
 #include "data/data_storage_hub.h"
 #include "data/selected_map_data.h"
 #include "play/visible_sprite.h"
+#include "tests/support/hub_slots.h"
 
 std::vector<Box> boxesOf(const std::vector<IntRect>& rects) {
   std::vector<Box> out;
@@ -20,18 +21,14 @@ std::vector<IntRect> rectsOf(const std::vector<Box>& boxes) {
 }
 
 void CaptureTest::SetUp() {
-  platform.director().setContentScaleFactor(2.0f);
-  data().resetGameData();
+  GridTest::SetUp();
   hud = pf::Ref<HudRecorder>(new HudRecorder);
   hud->release();  // the Ref keeps the one reference
   ASSERT_TRUE(data().regBlock(
       HubBlock::UI, hud.get(),
-      {pf::sel(&HudRecorder::addScore), pf::sel(&HudRecorder::setPercentage), std::monostate{},
-       pf::sel(&HudRecorder::decreasePercentage), std::monostate{}, std::monostate{}}));
-}
-
-void CaptureTest::TearDown() {
-  data().withdrawAll();
+      slotsFor(HubBlock::UI, {{"UI_addScore", pf::sel(&HudRecorder::addScore)},
+                              {"UI_setPercentage", pf::sel(&HudRecorder::setPercentage)},
+                              {"UI_decreasePercentage", pf::sel(&HudRecorder::decreasePercentage)}})));
 }
 
 void CaptureTest::makeScanner(int chapter, int stage) {
@@ -45,81 +42,18 @@ void CaptureTest::makeScanner(int chapter, int stage) {
   platform.step();
 }
 
-void CaptureTest::fill(int value) {
-  for (int x = 1; x <= 160; ++x)
-    for (int y = 1; y <= 215; ++y) cell(x, y) = value;
-}
-
 void CaptureTest::paint(const Picture& rows, IntPoint origin) {
-  int height = static_cast<int>(rows.size());
-  for (int r = 0; r < height; ++r) {
-    int y = origin.y + height - 1 - r;
-    for (std::size_t c = 0; c < rows[static_cast<std::size_t>(r)].size(); ++c) {
-      int x = origin.x + static_cast<int>(c);
-      char ch = rows[static_cast<std::size_t>(r)][c];
-      int v = mapEmpty;
-      switch (ch) {
-        case '-':
-        case 'h':
-          v = mapHeldLine;
-          break;
-        case '#':
-        case 'a':
-          v = mapHeldArea;
-          break;
-        case '+':
-        case 'b':
-          v = mapNewLine;
-          break;
-        default:
-          break;
+  // The boss marks and the cells under them.
+  static constexpr std::pair<char, int> kBossOn[] = {
+      {'B', mapEmpty}, {'b', mapNewLine}, {'h', mapHeldLine}, {'a', mapHeldArea}};
+  paintRows(rows, origin, [&](char c, IntPoint at) {
+    for (auto [mark, value] : kBossOn)
+      if (c == mark) {
+        setBoss(at.x, at.y);
+        return value;
       }
-      cell(x, y) = v;
-      if (ch == 'B' || ch == 'b' || ch == 'h' || ch == 'a') setBoss(x, y);
-    }
-  }
-}
-
-std::string CaptureTest::dump(IntPoint origin, int width, int height) {
-  std::string out;
-  for (int y = origin.y + height - 1; y >= origin.y; --y) {
-    for (int x = origin.x; x < origin.x + width; ++x) {
-      switch (cell(x, y)) {
-        case mapEmpty:
-          out += '.';
-          break;
-        case mapHeldLine:
-          out += '-';
-          break;
-        case mapHeldArea:
-          out += '#';
-          break;
-        case mapNewLine:
-          out += '+';
-          break;
-        default:
-          out += '?';  // a scan mark left behind, or the ring
-      }
-    }
-    if (y != origin.y) out += '\n';
-  }
-  return out;
-}
-
-std::string CaptureTest::joined(const Picture& rows) {
-  std::string out;
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    out += rows[i];
-    if (i + 1 < rows.size()) out += '\n';
-  }
-  return out;
-}
-
-int CaptureTest::heldCells() {
-  int n = 0;
-  for (int x = 1; x <= 160; ++x)
-    for (int y = 1; y <= 215; ++y) n += cell(x, y) == mapHeldLine || cell(x, y) == mapHeldArea;
-  return n;
+    return static_cast<int>(mapEmpty);
+  });
 }
 
 std::string CaptureTest::coverageFaults() {

@@ -6,14 +6,6 @@
 #include "data/selected_map_data.h"
 #include "platform/scene/node.h"
 
-std::vector<HubSlot> slotsFor(HubBlock block, std::initializer_list<std::pair<const char*, HubSlot>> named) {
-  std::vector<HubSlot> slots(hubBlockSize(block));
-  for (const auto& [name, member] : named)
-    for (const HubMessage& m : hubMessages())
-      if (m.block == block && m.name && std::string(m.name) == name) slots[m.slot] = member;
-  return slots;
-}
-
 void HubRecorder::allStop() {
   log.push_back("Main_allStopSchedule");
   if (ui) ui->setPlayOver();

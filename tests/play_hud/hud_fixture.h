@@ -4,9 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <initializer_list>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "data/data_storage_hub.h"
@@ -15,6 +13,7 @@
 #include "platform/testing/test_platform.h"
 #include "play/game_data.h"
 #include "play/play_ui.h"
+#include "tests/support/hub_slots.h"
 
 class HubRecorder : public pf::Object {
  public:
@@ -34,9 +33,6 @@ class HubRecorder : public pf::Object {
   void attach();
   int count(const std::string& entry) const;
 };
-
-// The slots of a block with the named messages filled in.
-std::vector<HubSlot> slotsFor(HubBlock block, std::initializer_list<std::pair<const char*, HubSlot>> named);
 
 class HudTest : public ::testing::Test {
  protected:
