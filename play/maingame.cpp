@@ -350,6 +350,12 @@ void Maingame::allStopSchedule() {
 }
 
 void Maingame::gameover() {
+  // A time-out's end and a cursor death just after it both arrive here; the first one decides.
+  if (isGameover_) {
+    pf::logText("play over: already ended");
+    return;
+  }
+  isGameover_ = true;
   RaziDodeData* state = RaziDodeData::sharedInstance();
   state->starLabel = nullptr;
   state->goldLabel = nullptr;

@@ -108,6 +108,7 @@ class Maingame : public pf::Layer {
   float swipeScale_ = 1;
   bool isStunBacking_ = false;
   bool isTouchBlocked_ = false;
+  bool isGameover_ = false;  // the play has ended
   pf::Point swipeStart_{-1, -1};
   bool isSwiped_ = false;
   int turnCount_ = 0;

@@ -14,6 +14,7 @@
 #include "data/selected_map_data.h"
 #include "field_fixture.h"
 #include "platform/app/director.h"
+#include "platform/base/log.h"
 #include "platform/scene/labels.h"
 #include "platform/scene/sprite.h"
 #include "platform/scene/texture.h"
@@ -400,8 +401,15 @@ struct GameoverCase {
   const char* next;
 };
 
-class SceneGameoverTest : public SceneTest, public ::testing::WithParamInterface<GameoverCase> {
+// The way out stands in as a record of the scenes it made.
+class SceneEndTest : public SceneTest {
  protected:
+  void SetUp() override {
+    SceneTest::SetUp();
+    nextScenes.clear();
+    Maingame::clearShowMaker() = &clearShow;
+    Maingame::resultMaker() = &resultScene;
+  }
   void TearDown() override {
     Maingame::clearShowMaker() = nullptr;
     Maingame::resultMaker() = nullptr;
@@ -409,11 +417,10 @@ class SceneGameoverTest : public SceneTest, public ::testing::WithParamInterface
   }
 };
 
+class SceneGameoverTest : public SceneEndTest, public ::testing::WithParamInterface<GameoverCase> {};
+
 TEST_P(SceneGameoverTest, TheEndKeepsTheHudsResultsOfAFailureAndGoesItsWay) {
   const GameoverCase& c = GetParam();
-  nextScenes.clear();
-  Maingame::clearShowMaker() = &clearShow;
-  Maingame::resultMaker() = &resultScene;
   startPlay(c.chapter, c.stage);
   ASSERT_TRUE(nextScenes.empty());
   PlayUI* ui = game->playUI();
@@ -450,6 +457,29 @@ INSTANTIATE_TEST_SUITE_P(Ends, SceneGameoverTest,
                            return std::string(info.param.cleared ? "clear" : "failure") + "c" +
                                   std::to_string(info.param.chapter) + "s" + std::to_string(info.param.stage);
                          });
+
+// A time-out's end and a cursor death in the three seconds after it both end the play.
+TEST_F(SceneEndTest, ALateSecondEndLeavesTheFirstOnesResultsAndWay) {
+  ASSERT_NO_FATAL_FAILURE(startPlay());
+  PlayUI* ui = game->playUI();
+  ASSERT_NE(ui, nullptr);
+  RaziDodeData* state = RaziDodeData::sharedInstance();
+  state->isClear = false;
+  data().communication("UI_addScore", 321);
+  ui->playSeconds = 42;
+  data().communication("Main_gameover");
+  ASSERT_EQ(nextScenes, std::vector<std::string>{"result"});
+  ASSERT_FLOAT_EQ(state->score, 321.0f);
+
+  data().communication("UI_addScore", 500);
+  ui->playSeconds = 44;
+  pf::clearLogRecords();
+  data().communication("Main_gameover");
+  EXPECT_EQ(nextScenes, std::vector<std::string>{"result"});
+  EXPECT_FLOAT_EQ(state->score, 321.0f);
+  EXPECT_EQ(state->playTime, 42);
+  EXPECT_TRUE(pf::logContains("play over: already ended"));
+}
 
 TEST_F(SceneTest, StopAllFreezesTheCursorDropsItsLineAndTurnsTouchOff) {
   ASSERT_NO_FATAL_FAILURE(startDrawingUp());
