@@ -156,10 +156,6 @@ std::map<std::string, std::shared_ptr<const BitmapFont>>& fontCache() {
   return *m;
 }
 
-Color4B colorOf(Color3B c, uint8_t opacity) {
-  return {c.r, c.g, c.b, opacity};
-}
-
 }  // namespace
 
 // ---- metrics
@@ -342,7 +338,7 @@ void BitmapLabel::draw(Renderer& r) {
         float y = top - static_cast<float>(g.yoffset) / scale - size.height;
         r.pushTransform(Affine::translation(x, y));
         r.quad(page, Rect{{static_cast<float>(g.x) / scale, static_cast<float>(g.y) / scale}, size}, size,
-               colorOf(color_, opacity_), BlendFunc::normal(), false, false);
+               drawColor(), BlendFunc::normal(), false, false);
         r.popTransform();
       }
       pen += static_cast<float>(g.xadvance) / scale;
@@ -439,7 +435,7 @@ void DigitLabel::draw(Renderer& r) {
     Rect cell;
     if (!cellOf(text_[i], &cell)) continue;
     r.pushTransform(Affine::translation(static_cast<float>(i) * item.width, 0));
-    r.quad(texture_.get(), cell, item, colorOf(color_, opacity_), BlendFunc::normal(), false, false);
+    r.quad(texture_.get(), cell, item, drawColor(), BlendFunc::normal(), false, false);
     r.popTransform();
   }
 }

@@ -68,7 +68,7 @@ struct BitmapFont {
   static void clearCache();
 };
 
-class BitmapLabel : public Node {
+class BitmapLabel : public TintedNode {
  public:
   static BitmapLabel* create(const std::string& text, const std::string& fntFile, float width = kAutoWidth,
                              HAlign align = HAlign::Left);
@@ -84,10 +84,6 @@ class BitmapLabel : public Node {
   void setAlignment(HAlign align);
   const std::vector<TextLine>& lines() const { return lines_; }
 
-  void setColor(Color3B c) override { color_ = c; }
-  Color3B color() const override { return color_; }
-  void setOpacity(uint8_t o) override { opacity_ = o; }
-  uint8_t opacity() const override { return opacity_; }
   void draw(Renderer& r) override;
 
  private:
@@ -102,8 +98,6 @@ class BitmapLabel : public Node {
   float width_ = kAutoWidth;
   HAlign align_ = HAlign::Left;
   std::vector<TextLine> lines_;
-  Color3B color_;
-  uint8_t opacity_ = 255;
 };
 
 class TrueTypeLabel : public Sprite {
@@ -145,7 +139,7 @@ class TrueTypeLabel : public Sprite {
 // Characters drawn from a grid of equal cells in one picture: the cell of character c is
 // (c - first) counted along the rows, top row first. Characters outside the grid take their room
 // but draw nothing. Item sizes are in points; the label anchors at its lower-left corner.
-class DigitLabel : public Node {
+class DigitLabel : public TintedNode {
  public:
   static DigitLabel* create(const std::string& text, const std::string& atlas, int itemWidth, int itemHeight,
                             char firstChar);
@@ -158,10 +152,6 @@ class DigitLabel : public Node {
   // The atlas cell of a character, or none when it lies outside the grid.
   bool cellOf(char c, Rect* cell) const;
 
-  void setColor(Color3B c) override { color_ = c; }
-  Color3B color() const override { return color_; }
-  void setOpacity(uint8_t o) override { opacity_ = o; }
-  uint8_t opacity() const override { return opacity_; }
   void draw(Renderer& r) override;
 
  private:
@@ -169,8 +159,6 @@ class DigitLabel : public Node {
   Ref<Texture> texture_;
   int itemW_ = 0, itemH_ = 0;
   char first_ = '0';
-  Color3B color_;
-  uint8_t opacity_ = 255;
 };
 
 }  // namespace pf

@@ -152,6 +152,22 @@ class Node : public Object {
   float pageTurnProgress_ = 0;
 };
 
+// A node drawn in a colour and an opacity of its own.
+class TintedNode : public Node {
+ public:
+  void setColor(Color3B c) override { color_ = c; }
+  Color3B color() const override { return color_; }
+  void setOpacity(uint8_t o) override { opacity_ = o; }
+  uint8_t opacity() const override { return opacity_; }
+
+ protected:
+  Color4B drawColor() const { return {color_.r, color_.g, color_.b, opacity_}; }
+
+ private:
+  Color3B color_;
+  uint8_t opacity_ = 255;
+};
+
 class Scene : public Node {
  public:
   static Scene* create();

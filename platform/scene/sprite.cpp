@@ -88,8 +88,7 @@ void Sprite::setDisplayFrame(Frame* frame) {
 
 void Sprite::drawQuad(Renderer& r) const {
   if (!texture_) return;
-  r.quad(texture_.get(), rect_, contentSize(), Color4B{color_.r, color_.g, color_.b, opacity_}, blend_,
-         flipX_, flipY_);
+  r.quad(texture_.get(), rect_, contentSize(), drawColor(), blend_, flipX_, flipY_);
 }
 
 void Sprite::draw(Renderer& r) {

@@ -15,7 +15,7 @@
 
 namespace pf {
 
-class Sprite : public Node {
+class Sprite : public TintedNode {
  public:
   // Autoreleased, or null when the picture cannot be had.
   static Sprite* create();
@@ -41,10 +41,6 @@ class Sprite : public Node {
   void setFlipY(bool on) { flipY_ = on; }
   bool isFlipX() const { return flipX_; }
   bool isFlipY() const { return flipY_; }
-  void setColor(Color3B c) override { color_ = c; }
-  Color3B color() const override { return color_; }
-  void setOpacity(uint8_t o) override { opacity_ = o; }
-  uint8_t opacity() const override { return opacity_; }
   void setBlend(BlendFunc b) { blend_ = b; }
   BlendFunc blend() const { return blend_; }
 
@@ -56,8 +52,6 @@ class Sprite : public Node {
  private:
   Ref<Texture> texture_;
   Rect rect_;
-  Color3B color_;
-  uint8_t opacity_ = 255;
   BlendFunc blend_;
   bool flipX_ = false, flipY_ = false;
 };
