@@ -10,6 +10,7 @@
 #include "app/jni_tasker.h"
 #include "app/url_delegator.h"
 #include "platform/host/fake_host.h"
+#include "tests/support/answer_recorder.h"
 
 namespace {
 
@@ -19,18 +20,6 @@ constexpr const char* kActivity = "com.nuvoka.lib.QVActivityBase";
 constexpr const char* kSingle = "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;I)V";
 constexpr const char* kDouble =
     "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;I)V";
-
-// A game object that records what reaches it.
-class Owner : public pf::Object {
- public:
-  void alertAction(int tag, int button) { alerts.emplace_back(tag, button); }
-  void bought(const std::string& data, int value) { purchases.emplace_back(data, value); }
-  void urlData(const std::string& data) { urls.push_back(data); }
-
-  std::vector<std::pair<int, int>> alerts;
-  std::vector<std::pair<std::string, int>> purchases;
-  std::vector<std::string> urls;
-};
 
 // The activity with every method the game may call, under the signatures a phone host declares.
 class BridgeTest : public ::testing::Test {
@@ -51,8 +40,8 @@ class BridgeTest : public ::testing::Test {
   }
   void TearDown() override { pf::setHost(nullptr); }
 
-  int buy(const std::string& product, Owner& o) {
-    return JNITasker::getInstance()->callJava_buyItem(product, &o, pf::sel(&Owner::bought));
+  int buy(const std::string& product, AnswerRecorder& o) {
+    return JNITasker::getInstance()->callJava_buyItem(product, &o, pf::sel(&AnswerRecorder::bought));
   }
 
   pf::FakeHost host;
@@ -60,7 +49,7 @@ class BridgeTest : public ::testing::Test {
 };
 
 TEST_F(BridgeTest, PurchasesAnsweredOutOfOrderReachTheirOwnCallbacks) {
-  Owner first, second;
+  AnswerRecorder first, second;
   EXPECT_EQ(buy("ruby10", first), 1);
   EXPECT_EQ(buy("ruby20", second), 2);
 
@@ -81,7 +70,7 @@ TEST_F(BridgeTest, PurchasesAnsweredOutOfOrderReachTheirOwnCallbacks) {
 }
 
 TEST_F(BridgeTest, AKeyAnsweredTwiceCallsOnceAndUnknownKeysAreDropped) {
-  Owner o;
+  AnswerRecorder o;
   int key = buy("ruby30", o);
   for (int answer : {key, key, 0, 7, -1})
     InAppDelegator::sharedInstance()->sendInAppData("ruby30", 1, answer);
@@ -90,7 +79,7 @@ TEST_F(BridgeTest, AKeyAnsweredTwiceCallsOnceAndUnknownKeysAreDropped) {
 }
 
 TEST_F(BridgeTest, KeysAreNeverReusedAcrossAnswers) {
-  Owner o;
+  AnswerRecorder o;
   int a = buy("ruby10", o);
   InAppDelegator::sharedInstance()->sendInAppData("ruby10", 1, a);
   int b = buy("ruby10", o);
@@ -119,21 +108,23 @@ TEST_F(BridgeTest, PriceText) {
 }
 
 TEST_F(BridgeTest, AMissingHostMethodSendsAndRegistersNothing) {
-  Owner o;
+  AnswerRecorder o;
   JNITasker* t = JNITasker::getInstance();
   struct Case {
     const char* method;
-    int (*send)(JNITasker*, Owner&);
+    int (*send)(JNITasker*, AnswerRecorder&);
   } cases[] = {
       {"buyItem",
-       [](JNITasker* t, Owner& o) { return t->callJava_buyItem("ruby10", &o, pf::sel(&Owner::bought)); }},
+       [](JNITasker* t, AnswerRecorder& o) {
+         return t->callJava_buyItem("ruby10", &o, pf::sel(&AnswerRecorder::bought));
+       }},
       {"getDataFromURL",
-       [](JNITasker* t, Owner& o) {
-         return t->callJava_getDataFromURL("http://a", &o, pf::sel(&Owner::urlData));
+       [](JNITasker* t, AnswerRecorder& o) {
+         return t->callJava_getDataFromURL("http://a", &o, pf::sel(&AnswerRecorder::urlData));
        }},
       {"addWebView",
-       [](JNITasker* t, Owner& o) {
-         return t->callJava_addWebView("http://a", 1, 2, 3, 4, &o, pf::sel(&Owner::urlData));
+       [](JNITasker* t, AnswerRecorder& o) {
+         return t->callJava_addWebView("http://a", 1, 2, 3, 4, &o, pf::sel(&AnswerRecorder::urlData));
        }},
   };
   for (const Case& c : cases) {
@@ -147,8 +138,8 @@ TEST_F(BridgeTest, AMissingHostMethodSendsAndRegistersNothing) {
   EXPECT_TRUE(o.purchases.empty());
 
   host.withdraw(kActivity, "addSingleDialog");
-  EXPECT_FALSE(
-      AlertEngine::sharedInstance()->addSingleAlert("error", "x", "Ok", 4, &o, pf::sel(&Owner::alertAction)));
+  EXPECT_FALSE(AlertEngine::sharedInstance()->addSingleAlert("error", "x", "Ok", 4, &o,
+                                                             pf::sel(&AnswerRecorder::alertAction)));
   AlertEngine::sharedInstance()->doAction(4, 0);
   EXPECT_TRUE(o.alerts.empty());
 }
@@ -159,19 +150,19 @@ TEST_F(BridgeTest, NoActivityMeansNoCalls) {
   EXPECT_FALSE(t->hasActivity());
   t->callJava_simple("setAD");
   t->callJava_openApp("com.nuvoka.x");
-  Owner o;
-  EXPECT_EQ(t->callJava_buyItem("ruby10", &o, pf::sel(&Owner::bought)), 0);
+  AnswerRecorder o;
+  EXPECT_EQ(t->callJava_buyItem("ruby10", &o, pf::sel(&AnswerRecorder::bought)), 0);
   EXPECT_EQ(t->callJava_getPrice("ruby10"), "0");
   EXPECT_TRUE(host.calls().empty());
 }
 
 TEST_F(BridgeTest, CallsUseTheHostsSignatures) {
   JNITasker* t = JNITasker::getInstance();
-  Owner o;
+  AnswerRecorder o;
   for (const char* m : {"setAD", "hideAdmob", "showReview", "showMoreApps"}) t->callJava_simple(m);
   t->callJava_openApp("com.nuvoka.Tindrel");
   t->callJava_moveWebView(5, 6);
-  EXPECT_EQ(t->callJava_addWebView("http://a", 1, 2, 3, 4, &o, pf::sel(&Owner::urlData)), 1);
+  EXPECT_EQ(t->callJava_addWebView("http://a", 1, 2, 3, 4, &o, pf::sel(&AnswerRecorder::urlData)), 1);
   std::vector<std::string> seen;
   for (const auto& c : host.calls()) seen.push_back(c.method + c.sig);
   EXPECT_EQ(seen,
@@ -184,10 +175,10 @@ TEST_F(BridgeTest, CallsUseTheHostsSignatures) {
 }
 
 TEST_F(BridgeTest, UrlAnswersAreKeyedLikePurchases) {
-  Owner a, b;
+  AnswerRecorder a, b;
   JNITasker* t = JNITasker::getInstance();
-  int ka = t->callJava_getDataFromURL("http://a", &a, pf::sel(&Owner::urlData));
-  int kb = t->callJava_addWebView("http://b", 0, 0, 10, 10, &b, pf::sel(&Owner::urlData));
+  int ka = t->callJava_getDataFromURL("http://a", &a, pf::sel(&AnswerRecorder::urlData));
+  int kb = t->callJava_addWebView("http://b", 0, 0, 10, 10, &b, pf::sel(&AnswerRecorder::urlData));
   EXPECT_EQ(kb, ka + 1);
   URLDelegator::sharedInstance()->sendData("page b", kb);
   URLDelegator::sharedInstance()->sendData("page b again", kb);
@@ -197,11 +188,12 @@ TEST_F(BridgeTest, UrlAnswersAreKeyedLikePurchases) {
 }
 
 TEST_F(BridgeTest, AnOwnerThatLeavesIsNeverCalled) {
-  Owner gone, staying;
+  AnswerRecorder gone, staying;
   int k1 = buy("ruby10", gone);
   int k2 = buy("ruby20", staying);
   int k3 = buy("ruby30", gone);
-  int u = JNITasker::getInstance()->callJava_getDataFromURL("http://a", &gone, pf::sel(&Owner::urlData));
+  int u =
+      JNITasker::getInstance()->callJava_getDataFromURL("http://a", &gone, pf::sel(&AnswerRecorder::urlData));
   InAppDelegator::sharedInstance()->removeTarget(&gone);
   URLDelegator::sharedInstance()->removeTarget(&gone);
   for (int k : {k1, k2, k3}) InAppDelegator::sharedInstance()->sendInAppData("x", 1, k);
@@ -214,17 +206,18 @@ TEST_F(BridgeTest, AnOwnerThatLeavesIsNeverCalled) {
 class DialogTest : public BridgeTest {
  protected:
   AlertEngine* alerts() { return AlertEngine::sharedInstance(); }
-  bool single(int tag, Owner& o) {
+  bool single(int tag, AnswerRecorder& o) {
     return alerts()->addSingleAlert("error", "Cannot connect to the server.", "Ok", tag, &o,
-                                    pf::sel(&Owner::alertAction));
+                                    pf::sel(&AnswerRecorder::alertAction));
   }
-  bool exitDialog(Owner& o) {
-    return alerts()->addDoubleAlert("Exit", "Quit?", "Ok", "Cancel", 1, &o, pf::sel(&Owner::alertAction));
+  bool exitDialog(AnswerRecorder& o) {
+    return alerts()->addDoubleAlert("Exit", "Quit?", "Ok", "Cancel", 1, &o,
+                                    pf::sel(&AnswerRecorder::alertAction));
   }
 };
 
 TEST_F(DialogTest, ExitDialogAnsweredWithTheFirstButton) {
-  Owner scene;
+  AnswerRecorder scene;
   ASSERT_TRUE(exitDialog(scene));
   auto shown = host.callsOf("addDoubleDialog");
   ASSERT_EQ(shown.size(), 1u);
@@ -238,7 +231,7 @@ TEST_F(DialogTest, ExitDialogAnsweredWithTheFirstButton) {
 }
 
 TEST_F(DialogTest, TwoOpenDialogsEachAnswerReachesItsOwnOwner) {
-  Owner boss, scene;
+  AnswerRecorder boss, scene;
   single(7, boss);
   exitDialog(scene);
   alerts()->doAction(7, 0);  // the first dialog is answered while the second is still open
@@ -250,7 +243,7 @@ TEST_F(DialogTest, TwoOpenDialogsEachAnswerReachesItsOwnOwner) {
 }
 
 TEST_F(DialogTest, AnAnswerIsTakenOutOnceAndSameTagsGoInOpeningOrder) {
-  Owner a, b;
+  AnswerRecorder a, b;
   single(2, a);
   single(2, b);
   alerts()->doAction(2, 0);
@@ -261,7 +254,7 @@ TEST_F(DialogTest, AnAnswerIsTakenOutOnceAndSameTagsGoInOpeningOrder) {
 }
 
 TEST_F(DialogTest, AWithdrawnDialogAbsorbsItsAnswer) {
-  Owner boss, scene;
+  AnswerRecorder boss, scene;
   single(0, boss);
   alerts()->removeTarget(&boss);  // the play ended before the answer
   single(0, scene);

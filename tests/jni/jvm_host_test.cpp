@@ -25,6 +25,7 @@ TEST(JvmHost, SkippedUnderSanitizers) {
 #include "platform/app/director.h"
 #include "platform/base/log.h"
 #include "platform/host/jni_host.h"
+#include "tests/support/answer_recorder.h"
 
 extern "C" jint JNI_OnLoad(JavaVM* vm, void* reserved);
 
@@ -107,25 +108,6 @@ Jvm& jvm() {
   return *j;
 }
 
-class Owner : public pf::Object {
- public:
-  void alertAction(int tag, int button) {
-    alerts.emplace_back(tag, button);
-    onMainThread = std::this_thread::get_id() == mainThread;
-  }
-  void bought(const std::string& data, int value) {
-    purchases.emplace_back(data, value);
-    onMainThread = std::this_thread::get_id() == mainThread;
-  }
-  void urlData(const std::string& data) { urls.push_back(data); }
-
-  std::thread::id mainThread = std::this_thread::get_id();
-  bool onMainThread = false;
-  std::vector<std::pair<int, int> > alerts;
-  std::vector<std::pair<std::string, int> > purchases;
-  std::vector<std::string> urls;
-};
-
 class JvmHostTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -149,9 +131,9 @@ TEST_F(JvmHostTest, OnLoadAnswersJni14AndFindsTheActivity) {
 }
 
 TEST_F(JvmHostTest, ExitDialogAnswerArrivesOnTheRenderingThread) {
-  Owner scene;
+  AnswerRecorder scene;
   ASSERT_TRUE(AlertEngine::sharedInstance()->addDoubleAlert("Exit", "Quit?", "Ok", "Cancel", 1, &scene,
-                                                            pf::sel(&Owner::alertAction)));
+                                                            pf::sel(&AnswerRecorder::alertAction)));
   EXPECT_EQ(jvm().hostCalls(), std::vector<std::string>{"addDoubleDialog|Exit|Quit?|Ok|Cancel|1"});
   press(1, 0);
   EXPECT_TRUE(scene.alerts.empty());  // posted, not yet run
@@ -161,11 +143,11 @@ TEST_F(JvmHostTest, ExitDialogAnswerArrivesOnTheRenderingThread) {
 }
 
 TEST_F(JvmHostTest, TwoDialogsOpenTheFirstAnswered) {
-  Owner boss, scene;
+  AnswerRecorder boss, scene;
   AlertEngine::sharedInstance()->addSingleAlert("error", "loop", "Ok", 9, &boss,
-                                                pf::sel(&Owner::alertAction));
+                                                pf::sel(&AnswerRecorder::alertAction));
   AlertEngine::sharedInstance()->addDoubleAlert("Exit", "Quit?", "Ok", "Cancel", 1, &scene,
-                                                pf::sel(&Owner::alertAction));
+                                                pf::sel(&AnswerRecorder::alertAction));
   press(9, 0);
   frame();
   EXPECT_EQ(boss.alerts, (std::vector<std::pair<int, int> >{{9, 0}}));
@@ -176,8 +158,8 @@ TEST_F(JvmHostTest, TwoDialogsOpenTheFirstAnswered) {
 }
 
 TEST_F(JvmHostTest, PurchaseRoundTrip) {
-  Owner shop;
-  int key = JNITasker::getInstance()->callJava_buyItem("ruby10", &shop, pf::sel(&Owner::bought));
+  AnswerRecorder shop;
+  int key = JNITasker::getInstance()->callJava_buyItem("ruby10", &shop, pf::sel(&AnswerRecorder::bought));
   ASSERT_GT(key, 0);
   EXPECT_EQ(jvm().hostCalls(), std::vector<std::string>{"buyItem|ruby10|" + std::to_string(key)});
   drain();
@@ -190,8 +172,8 @@ TEST_F(JvmHostTest, PurchaseRoundTrip) {
 }
 
 TEST_F(JvmHostTest, PurchaseDataIsNeverAFormat) {
-  Owner shop;
-  JNITasker::getInstance()->callJava_buyItem("ruby%s%n%d", &shop, pf::sel(&Owner::bought));
+  AnswerRecorder shop;
+  JNITasker::getInstance()->callJava_buyItem("ruby%s%n%d", &shop, pf::sel(&AnswerRecorder::bought));
   drain();
   frame();
   EXPECT_TRUE(pf::logContains("sendInAppData!!! ruby%s%n%d"));
@@ -223,8 +205,10 @@ TEST_F(JvmHostTest, TextOutsideTheBasicPlaneCrossesIntact) {
 }
 
 TEST_F(JvmHostTest, AMethodTheHostLacksRegistersNothing) {
-  Owner o;
-  EXPECT_EQ(JNITasker::getInstance()->callJava_getDataFromURL("http://x", &o, pf::sel(&Owner::urlData)), 0);
+  AnswerRecorder o;
+  EXPECT_EQ(
+      JNITasker::getInstance()->callJava_getDataFromURL("http://x", &o, pf::sel(&AnswerRecorder::urlData)),
+      0);
   EXPECT_EQ(URLDelegator::sharedInstance()->pending(), 0u);
   EXPECT_FALSE(pf::host().has("com.nuvoka.lib.QVActivityBase", "buyItem", "(Ljava/lang/String;)V"));
   EXPECT_FALSE(pf::host().has("com.nuvoka.lib.NoSuchClass", "getActivity", "()Ljava/lang/Object;"));
@@ -232,10 +216,10 @@ TEST_F(JvmHostTest, AMethodTheHostLacksRegistersNothing) {
 }
 
 TEST_F(JvmHostTest, UrlAndConnectorPurchaseEntries) {
-  Owner o;
-  int k1 = URLDelegator::sharedInstance()->addDeleSel(&o, pf::sel(&Owner::urlData));
-  int k2 = URLDelegator::sharedInstance()->addDeleSel(&o, pf::sel(&Owner::urlData));
-  int k3 = InAppDelegator::sharedInstance()->addDeleSel(&o, pf::sel(&Owner::bought));
+  AnswerRecorder o;
+  int k1 = URLDelegator::sharedInstance()->addDeleSel(&o, pf::sel(&AnswerRecorder::urlData));
+  int k2 = URLDelegator::sharedInstance()->addDeleSel(&o, pf::sel(&AnswerRecorder::urlData));
+  int k3 = InAppDelegator::sharedInstance()->addDeleSel(&o, pf::sel(&AnswerRecorder::bought));
   jvm().callStatic(kConnector, "sendWebViewData", "(Ljava/lang/String;I)V", jvm().text("view"), jint(k2));
   jvm().callStatic(kConnector, "sendDataFromURL", "(Ljava/lang/String;I)V", jvm().text("page"), jint(k1));
   jvm().callStatic(kConnector, "sendDataFromURL", "(Ljava/lang/String;I)V", static_cast<jstring>(nullptr),
