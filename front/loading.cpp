@@ -75,10 +75,6 @@ void Loading::moveAfterScene() {
   if (next) pf::Director::shared()->replaceScene(next);
 }
 
-bool Loading::isRouted(int code) {
-  return routeOf(code) != nullptr;
-}
-
 pf::Scene* Loading::buildScene(int code) {
   const SceneRoute* route = routeOf(code);
   if (!route) {

@@ -30,8 +30,6 @@ class Loading : public pf::Layer {
   static pf::Scene* buildScene(int code);
   // The title in place of a scene the game does not have; logs which one.
   static pf::Scene* titleInstead(const char* missing);
-  // Whether a code is one the loading scene routes (1..4).
-  static bool isRouted(int code);
   // Tests stand in the builder of a code whose scene is not in the tree yet; null restores the
   // game's own.
   static void overrideRoute(int code, SceneBuilder builder);

@@ -34,8 +34,6 @@ class MapFragmentParent : public pf::SpriteBatch {
   void createNewFragment(IntPoint cell);
   void createFragment(float dt);
 
-  IntPoint lastCell() const { return lastCell_; }
-  bool isPending() const { return isPending_; }
   bool isScheduled() const { return isScheduled_; }
 
  private:
