@@ -55,7 +55,7 @@ pf::TestPlatform::Options quiet() {
 // Steps frames until pred holds, resting between them so workers get on; bounded, so a lost
 // reply fails instead of hanging.
 bool pumpUntil(pf::TestPlatform& tp, const std::function<bool()>& pred) {
-  for (int i = 0; i < 5000; ++i) {
+  for (int i = 0; i < 20000; ++i) {
     tp.step();
     if (pred()) return true;
     pf::sleepMs(2);
@@ -74,7 +74,8 @@ class BrambleServer : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(server.start());
     pf::settings::set(pf::settings::kServerBase, server.base());
-    pf::settings::set(pf::settings::kServerTimeout, "5");
+    // Long enough for a sanitizer build on a loaded machine; tests of the time-out set their own.
+    pf::settings::set(pf::settings::kServerTimeout, "30");
     host.provide(kHostClass, "getUDID", kStringSig, [](auto&) { return pf::HostValue::text("device-1"); });
     host.provide(kHostClass, "getDeviceInfo", kStringSig,
                  [this](auto&) { return pf::HostValue::text(deviceInfo); });

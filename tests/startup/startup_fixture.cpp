@@ -9,7 +9,8 @@ void StartupTest::SetUp() {
   ASSERT_TRUE(server->start());
   server->setTime(kServerSeconds);
   pf::settings::set(pf::settings::kServerBase, server->base());
-  pf::settings::set(pf::settings::kServerTimeout, "5");
+  // Long enough for a sanitizer build on a loaded machine; tests of the time-out set their own.
+  pf::settings::set(pf::settings::kServerTimeout, "30");
   for (const char* m : {"setAD", "hideAdmob"}) tp.host().provide("com.nuvoka.lib.QVActivityBase", m, "()V");
 }
 

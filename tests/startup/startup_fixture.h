@@ -23,7 +23,7 @@ class StartupTest : public ::testing::Test {
   // Points the client at a loopback port nothing listens on.
   void goOffline();
   // Steps frames (giving the server's workers time between them) until done() holds; bounded.
-  bool pump(const std::function<bool()>& done, int maxFrames = 2500);
+  bool pump(const std::function<bool()>& done, int maxFrames = 15000);
   // Frames until every command sent so far has been answered and delivered.
   bool settle();
   // How many batches the server received that held the action.
