@@ -25,7 +25,13 @@ long callCount(const std::string& call) {
 
 class AudioTest : public testing::Test {
  protected:
-  void SetUp() override { pf::Sound::shared().reset(); }
+  // The manager lives for the process: each case starts it with no music, no loops and mode 0.
+  void SetUp() override {
+    engine.stopBackgroundMusic();
+    engine.removeAllLoopEffects();
+    engine.initMusicOnOff(0);
+    pf::Sound::shared().reset();
+  }
   AudioEngine& engine = *AudioEngine::sharedInstance();
 };
 
