@@ -1,6 +1,6 @@
 // Tests play/zeph.h and the swipe reading of play/maingame.h at the edges of their rules: the turn
 // order at a bend, the four-cell window for leaving the line, a repeated swipe, the angle table's
-// edges and the field's top edge for touches.
+// edges, the field's top edge for touches, and what starts the search for the nearest line.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -78,6 +78,20 @@ TEST_P(CursorRepeatTest, ARepeatedSwipeLooksForEmptyGroundAgain) {
 INSTANTIATE_TEST_SUITE_P(Swipes, CursorRepeatTest, ::testing::Bool(), [](const auto& info) {
   return std::string(info.param ? "SwipedAgain" : "OneSwipe");
 });
+
+// A swipe from a cell with no line beside it (inside held ground after a capture) first takes the
+// cursor to the nearest held line, and the swipe then acts from there.
+TEST_F(CursorRuleTest, ASwipeFromInsideHeldGroundStartsFromTheNearestLine) {
+  box(25, 20, 40, 40);
+  makeCursor(IntPoint(30, 30));
+  zeph->targetPoint = IntPoint(30, 30);
+  zeph->changeDirection(directionLeft, directionUp);
+  EXPECT_EQ(zeph->moveStartPoint, IntPoint(25, 35));
+  EXPECT_EQ(zeph->state, zephStateDrawing);
+  platform.step(2);
+  EXPECT_EQ(zephCell(), IntPoint(24, 35));
+  EXPECT_EQ(cell(24, 35), mapNewLine);
+}
 
 struct AngleCase {
   const char* name;
