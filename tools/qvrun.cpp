@@ -7,8 +7,12 @@
 //
 //   qvrun [--server URL] [--data DIR] [--size WxH] [--seconds N] [--no-play]
 //
-// --data keeps the save and the server identity in DIR, so a second run is a second launch.
+// --data keeps the save and the server identity in DIR, so a second run is a second launch. A
+// play starts only as stage select would start it: with a brush left, or infinite brushes;
+// otherwise the run says so and stops. Exit status 0 when all went as the game would, 1 when it
+// did not, 2 for a wrong option (one line on stderr names it and the form it takes).
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -51,27 +55,57 @@ struct Options {
   bool play = true;
 };
 
+constexpr const char* kUsage =
+    "unknown option; the options are --server URL, --data DIR, --size WxH, --seconds N and --no-play";
+constexpr int kMaxScreenPixels = 16384;
+constexpr int kMaxSeconds = 3600;
+
+// A whole decimal number from lo to hi, and nothing after it.
+bool wholeNumber(const std::string& text, long lo, long hi, int* out) {
+  if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos)
+    return false;
+  long v = std::stol(text);
+  if (v < lo || v > hi) return false;
+  *out = static_cast<int>(v);
+  return true;
+}
+
+bool wrong(const std::string& option, const char* why) {
+  std::fprintf(stderr, "qvrun: %s: %s\n", option.c_str(), why);
+  return false;
+}
+
+// Every option is checked here: a wrong one gets one line naming it and the form it takes.
 bool parse(int argc, char** argv, Options* o) {
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
-    const char* v = i + 1 < argc ? argv[i + 1] : nullptr;
-    if (a == "--server" && v) {
-      o->server = v, ++i;
-    } else if (a == "--data" && v) {
-      o->data = v, ++i;
-    } else if (a == "--size" && v && std::sscanf(v, "%dx%d", &o->width, &o->height) == 2) {
-      ++i;
-    } else if (a == "--seconds" && v) {
-      o->seconds = std::atoi(v), ++i;
-    } else if (a == "--no-play") {
+    if (a == "--no-play") {
       o->play = false;
-    } else {
-      std::fprintf(stderr,
-                   "usage: qvrun [--server URL] [--data DIR] [--size WxH] [--seconds N] [--no-play]\n");
-      return false;
+      continue;
+    }
+    bool takesValue = a == "--server" || a == "--data" || a == "--size" || a == "--seconds";
+    if (!takesValue) return wrong(a, kUsage);
+    if (i + 1 >= argc) return wrong(a, "needs a value after it");
+    std::string v = argv[++i];
+    if (a == "--server") {
+      if (v.rfind("http://", 0) != 0 && v.rfind("https://", 0) != 0)
+        return wrong(a + " " + v, "takes an address beginning with http:// or https://");
+      o->server = v;
+    } else if (a == "--data") {
+      std::error_code ec;
+      if (v.empty() || (std::filesystem::exists(v, ec) && !std::filesystem::is_directory(v, ec)))
+        return wrong(a + " " + v, "takes a folder (made when missing), not a file");
+      o->data = v;
+    } else if (a == "--size") {
+      auto x = v.find('x');
+      if (x == std::string::npos || !wholeNumber(v.substr(0, x), 1, kMaxScreenPixels, &o->width) ||
+          !wholeNumber(v.substr(x + 1), 1, kMaxScreenPixels, &o->height))
+        return wrong(a + " " + v, "takes WxH in pixels, each from 1 to 16384, such as 720x1280");
+    } else if (!wholeNumber(v, 0, kMaxSeconds, &o->seconds)) {
+      return wrong(a + " " + v, "takes a whole number of seconds from 0 to 3600");
     }
   }
-  return o->width > 0 && o->height > 0 && o->seconds >= 0;
+  return true;
 }
 
 // The phone's Java side as far as the start needs it: the activity records its calls, the social
@@ -155,6 +189,21 @@ class Run {
   bool titleTappable_ = false;
   std::size_t served_ = 0, hostCalls_ = 0;
 };
+
+constexpr int kServerTimeoutS = 5;
+constexpr int kWaitMarginS = 5;
+
+// Frames, with a rest between them, until done() holds or the seconds have passed on the wall
+// clock (a loaded machine steps frames slowly, and the transfers run on the wall clock).
+bool runUntil(Run& run, const std::function<bool()>& done, int seconds) {
+  auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() >= end) return false;
+    run.step();
+    pf::sleepMs(5);
+  }
+  return true;
+}
 
 // ---- the play
 
@@ -308,16 +357,27 @@ int playStage(Run& run) {
   SelectedMapData::sharedInstance()->selectedStage = 1;
   g_playSeed = seedWithRectangleAtTheTop();
   if (!g_playSeed) return 1;
-  // What the stage-select start button does: one brush spent, the stage stored, the results reset.
-  state->brushCount -= 1;
-  hub->setIntegerForKey(kDSH_Key_brushCount, state->brushCount);
+  // What the stage-select start button does: a play starts only with a brush (or infinite
+  // brushes), one brush spent, the stage stored, the results reset.
+  bool infinite = hub->getBoolForKey(kDSH_Key_isBoughtInfinityBrush);
+  if (!infinite && state->brushCount <= 0) {
+    std::printf(
+        "frame %4llu: no brush left (brushes %d): stage select would not start a play; the run stops\n",
+        run.frame(), state->brushCount);
+    return 0;
+  }
+  if (!infinite) {
+    state->brushCount -= 1;
+    hub->setIntegerForKey(kDSH_Key_brushCount, state->brushCount);
+  }
   hub->setIntegerForKey(kDSH_Key_lastSelectedChapter, 1);
   hub->setIntegerForKey(kDSH_Key_lastSelectedStage, 1, 1);
   state->setGameStart();
   state->nextScene = kSceneCode_play;
   Loading::overrideRoute(kSceneCode_play, &playScene);
-  std::printf("frame %4llu: play chapter 1 stage 1 (start seed %ld, a still boss at (%d, %d)); brushes %d\n",
-              run.frame(), g_playSeed, kBossX, kBossY, state->brushCount);
+  std::printf("frame %4llu: play chapter 1 stage 1 (start seed %ld, a still boss at (%d, %d)); brushes %s\n",
+              run.frame(), g_playSeed, kBossX, kBossY,
+              infinite ? "infinite" : std::to_string(state->brushCount).c_str());
   pf::Director::shared()->replaceScene(Loading::scene());
   Player player(&run);
   bool cleared = player.play();
@@ -347,7 +407,13 @@ int main(int argc, char** argv) {
     if (!mkdtemp(tmpl)) return 1;
     data = tmpl;
   }
-  std::filesystem::create_directories(data);
+  std::error_code ec;
+  std::filesystem::create_directories(data, ec);
+  if (ec || !std::filesystem::is_directory(data, ec)) {
+    std::fprintf(stderr, "qvrun: --data %s: the folder cannot be made (%s)\n", data.c_str(),
+                 ec.message().c_str());
+    return 2;
+  }
   pf::Files::shared().setWritablePath(data);
 
   std::unique_ptr<qvtest::GameServer> server;
@@ -361,7 +427,7 @@ int main(int argc, char** argv) {
     std::printf("loopback game server at %s\n", opt.server.c_str());
   }
   pf::settings::set(pf::settings::kServerBase, opt.server);
-  pf::settings::set(pf::settings::kServerTimeout, "5");
+  pf::settings::set(pf::settings::kServerTimeout, std::to_string(kServerTimeoutS));
   std::printf("save folder %s; a %d x %d pixel screen\n", data.c_str(), opt.width, opt.height);
 
   pf::FakeHost host;
@@ -375,12 +441,10 @@ int main(int argc, char** argv) {
   run.report();
 
   // Frames until the title takes a tap; the server's answers arrive between frames, so give the
-  // transfers a moment each frame (bounded: the client's own time-out ends a silent server).
+  // transfers a moment each frame. Whatever the server does, the client's time-out ends every
+  // exchange in time; the wait gives it that long and a margin.
   auto settled = [&] { return run.titleTappable() && Bramble::get()->pendingCount() == 0; };
-  for (int i = 0; i < 60 * 20 && !settled(); ++i) {
-    run.step();
-    pf::sleepMs(5);
-  }
+  runUntil(run, settled, kServerTimeoutS + kWaitMarginS);
   if (!run.titleTappable()) {
     std::printf("the title never became tappable\n");
     return 1;
@@ -402,6 +466,12 @@ int main(int argc, char** argv) {
   }
   std::printf("frame %4llu: done\n", run.frame());
   int result = opt.play ? playStage(run) : 0;
+  // No worker may be left in an exchange while the process ends (the tap may have sent more).
+  if (!runUntil(
+          run, [] { return Bramble::get()->pendingCount() == 0; }, kServerTimeoutS + kWaitMarginS)) {
+    std::printf("the server client still had an exchange under way\n");
+    result = 1;
+  }
   if (server) server->stop();
   return result;
 }

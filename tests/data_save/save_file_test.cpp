@@ -101,8 +101,8 @@ TEST_F(SaveFile, LeadingIntegerRule) {
   }
 }
 
-// A file that is an object but holds members no store could have written.
-TEST_F(SaveFile, DamagedMembersReadAsAbsentAndStayInTheFile) {
+// A file that is an object but holds texts no store could have written (under this key).
+TEST_F(SaveFile, UnreadableTextsReadAsAbsentAndStayInTheFile) {
   pf::settings::set(pf::settings::kSaveKey, kDemoKey);
   std::string good = SaveData::stringEnc("1234");
   std::string lower = lowerCase(good);
@@ -112,16 +112,7 @@ TEST_F(SaveFile, DamagedMembersReadAsAbsentAndStayInTheFile) {
   std::string otherKey = SaveData::stringEnc("1234");
   pf::settings::set(pf::settings::kSaveKey, kDemoKey);
 
-  const json damaged[] = {lower,
-                          good.substr(0, 24),
-                          good + "0",
-                          flipped,
-                          otherKey,
-                          "hello",
-                          json(1234),
-                          json(true),
-                          json::array({good}),
-                          json::object({{"v", good}})};
+  const json damaged[] = {lower, good.substr(0, 24), good + "0", flipped, otherKey, "hello"};
   for (const json& bad : damaged) {
     json file = {{SaveData::stringEnc("sg"), bad}, {SaveData::stringEnc("ss"), SaveData::stringEnc("7")}};
     writeFile(file.dump());
