@@ -103,9 +103,11 @@ TEST_F(ShopTest, PricesShowWhatTheHostGivesAndAMissingOneStaysEmpty) {
   priceAnswer = R"({"ruby10":"$0.99","ruby20":"$1.99","ruby30":"$2.99","ruby100":"$9.99"})";
   ShopLayer* s = open(kShopCode_ruby);
   std::vector<std::string> shown;
-  for (pf::Node* row : s->rows()) shown.push_back(dynamic_cast<pf::TrueTypeLabel*>(row->childByTag(1))->string());
+  for (pf::Node* row : s->rows())
+    shown.push_back(dynamic_cast<pf::TrueTypeLabel*>(row->childByTag(1))->string());
   EXPECT_EQ(shown, (std::vector<std::string>{"$0.99", "$1.99", "$2.99", "", "$9.99"}));
-  EXPECT_EQ(hostCallsOf("getPrice"), std::vector<std::string>{"getPrice|ruby10/ruby20/ruby30/ruby50/ruby100"});
+  EXPECT_EQ(hostCallsOf("getPrice"),
+            std::vector<std::string>{"getPrice|ruby10/ruby20/ruby30/ruby50/ruby100"});
 }
 
 TEST_F(ShopTest, ExactlyTenRubiesBuyTheFirstGoldAndNineAskForRubies) {
@@ -120,8 +122,8 @@ TEST_F(ShopTest, ExactlyTenRubiesBuyTheFirstGoldAndNineAskForRubies) {
   setKey(kDSH_Key_savedStar, 9);
   buy(s, 0);
   EXPECT_EQ(key(kDSH_Key_savedStar), 9);
-  EXPECT_EQ(dialogs(),
-            std::vector<std::string>{"addSingleDialog|error|You do not have enough rubies for this purchase.|Ok|2"});
+  EXPECT_EQ(dialogs(), std::vector<std::string>{
+                           "addSingleDialog|error|You do not have enough rubies for this purchase.|Ok|2"});
   s->alertAction(2, 0);
   EXPECT_EQ(s->tab(), kShopCode_ruby);
   EXPECT_EQ(s->rows().size(), 5u);
@@ -135,8 +137,8 @@ TEST_F(ShopTest, ExactlyAThousandGoldBuyOneBrushAndLessAsksForGold) {
   EXPECT_EQ(owner.brushes, std::vector<int>{1});
   buy(s, 0);
   EXPECT_EQ(owner.brushes, std::vector<int>{1});
-  EXPECT_EQ(dialogs(),
-            std::vector<std::string>{"addSingleDialog|error|You do not have enough gold for this purchase.|Ok|1"});
+  EXPECT_EQ(dialogs(), std::vector<std::string>{
+                           "addSingleDialog|error|You do not have enough gold for this purchase.|Ok|1"});
   s->alertAction(1, 0);
   EXPECT_EQ(s->tab(), kShopCode_gold);
   EXPECT_EQ(reports(), std::vector<std::string>{"brush1"});
