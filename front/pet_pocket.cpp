@@ -217,7 +217,7 @@ bool PetPocket::fits() const {
 
 int PetPocket::flingSpeed(float dy, int64_t elapsedMicros) {
   if (elapsedMicros <= 0) return 0;
-  double v = static_cast<double>(dy) / static_cast<double>(elapsedMicros) * 10000.0;
+  double v = static_cast<double>(dy) * 10000.0 / static_cast<double>(elapsedMicros);
   if (!std::isfinite(v)) return 0;
   return static_cast<int>(std::clamp(v, -static_cast<double>(kMaxFling), static_cast<double>(kMaxFling)));
 }

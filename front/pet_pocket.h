@@ -99,6 +99,8 @@ class PetPocket : public pf::ColorLayer {
 
   // The fling speed of a release: points a frame, 0 when no time passed; within +-1000.
   static int flingSpeed(float dy, int64_t elapsedMicros);
+  // The release of a touch at touchY, as a touch's end inside the list runs it.
+  void releaseCheckForTest(float touchY) { releaseCheck(touchY); }
 
   const std::vector<PetPocketCell*>& rows() const { return rows_; }
   int rowCount() const { return n_; }

@@ -19,7 +19,8 @@ class UpgradeOwner : public Owner {
   int element = 0;
   void bought() {
     auto k = static_cast<t_DSH_Key>(kDSH_Key_elementLevelEmpty + element);
-    DataStorageHub::sharedInstance()->setIntegerForKey(k, DataStorageHub::sharedInstance()->getIntegerForKey(k) + 1);
+    DataStorageHub::sharedInstance()->setIntegerForKey(
+        k, DataStorageHub::sharedInstance()->getIntegerForKey(k) + 1);
   }
 };
 
@@ -141,7 +142,7 @@ TEST_F(UpgradeTest, TheEmptyElementShowsFourBarsOfSix) {
       EXPECT_EQ(g->segmentCount(), 6);
     }
   EXPECT_EQ(bars, 4);
-  EXPECT_EQ(UpgradePopupLayer::relation(5, 2), 2);  // lightning against fire
+  EXPECT_EQ(UpgradePopupLayer::relation(5, 2), 2);   // lightning against fire
   EXPECT_EQ(UpgradePopupLayer::relation(3, 2), 10);  // water against fire
 }
 
