@@ -1,5 +1,6 @@
 // front/shop_layer.h: the shop's tabs and rows, its purchases with rubies and gold, the store's
 // answers and that nothing behind it takes a touch.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -34,11 +35,14 @@ class ShopTest : public FrontTest {
     auto calls = tp.host().callsOf("buyItem");
     return calls.empty() ? 0 : calls.back().args.at(1).i;
   }
+  // The purchase reports the server received, sorted: each goes in a batch of its own, so they
+  // may arrive in any order.
   std::vector<std::string> reports() {
     settle();
     std::vector<std::string> out;
     for (const auto& l : server->logs())
       if (l.value("category", "") == "buy") out.push_back(l.value("log", ""));
+    std::sort(out.begin(), out.end());
     return out;
   }
   std::vector<std::string> rowKinds(ShopLayer* s) {
@@ -160,7 +164,7 @@ TEST_F(ShopTest, TheSpecialRowsGoOnceBoughtAndBrushesStillSell) {
   buy(s, 1);
   EXPECT_EQ(owner.brushes, std::vector<int>{5});
   EXPECT_EQ(key(kDSH_Key_savedGold), 0);
-  EXPECT_EQ(reports(), (std::vector<std::string>{"brushInf", "removeAD", "brush5"}));
+  EXPECT_EQ(reports(), (std::vector<std::string>{"brush5", "brushInf", "removeAD"}));
 }
 
 // Stands for the stage info panel under the shop: it would take every touch that reached it.
