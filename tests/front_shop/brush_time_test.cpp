@@ -136,12 +136,13 @@ TEST_F(BrushTimeTest, TwoAnswersOfTwoBuildsAreActedOnOnce) {
   first->removeFromParent();  // the scene rebuilds its widget before the answer
   tp.step();
   BrushTime* second = make();
-  ASSERT_TRUE(settle());
+  ASSERT_TRUE(pump([&] { return second->isReady(); }));
+  EXPECT_EQ(second->brushCount(), 4);
+  EXPECT_EQ(second->remaining(), 360);
+  ASSERT_TRUE(settle());  // the other answer arrives too
   EXPECT_GE(server->requestCount(), 2u);
-  EXPECT_TRUE(second->isReady());
   EXPECT_EQ(second->brushCount(), 4);
   EXPECT_EQ(second->iconCount(), 4u);
-  EXPECT_EQ(second->remaining(), 360);
   EXPECT_EQ(key(kDSH_Key_brushCount), 4);
 }
 

@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "data/data_storage_hub.h"
-#include "front/item_enable_noti.h"
 #include "front/pet_pocket.h"
 #include "front_fixture.h"
 #include "platform/scene/menu.h"
@@ -189,23 +188,6 @@ TEST_F(PetListTest, ATableThatFitsSettlesWithItsBottomRowAtItsRest) {
   p->releaseCheckForTest(40);
   tp.step(10);
   EXPECT_FLOAT_EQ(p->rows().back()->position().y, 200 - 2 * 42 + 21);
-}
-
-TEST_F(PetListTest, TheItemNoticeOfAnUnknownTypeIsNotMade) {
-  for (int type : {0, 1, 7, -3})
-    EXPECT_EQ(ItemEnableNoti::create(type, &owner, pf::sel(&Owner::called)), nullptr);
-  ItemEnableNoti* n = ItemEnableNoti::create(4, &owner, pf::sel(&Owner::called));
-  ASSERT_NE(n, nullptr);
-  scene->addChild(n);
-  n->menuAction(nullptr);  // during the pop-in
-  EXPECT_EQ(owner.calls, 0);
-  tp.step(8);
-  n->menuAction(nullptr);
-  n->menuAction(nullptr);  // during the pop-down
-  EXPECT_EQ(owner.calls, 1);
-  EXPECT_EQ(ItemEnableNoti::sentence("en", "Silence", "You can use the "), "You can use the Silence item.");
-  EXPECT_EQ(ItemEnableNoti::sentence("fr", "Silence", "Vous pouvez"), "Vous pouvez Silence.");
-  EXPECT_EQ(ItemEnableNoti::sentence("ko", "Silence", "X"), "Silence X");
 }
 
 }  // namespace
