@@ -2,6 +2,7 @@
 // question and the spending of a brush.
 #include "front/brush_time.h"
 
+#include <ostream>
 #include <string>
 
 #include "data/data_storage_hub.h"
@@ -40,6 +41,11 @@ struct RefillCase {
   const char* expectShown;  // the count down, or "none"
   bool expectMax;
 };
+
+// The case's name in listings (the default printout shows raw bytes).
+void PrintTo(const RefillCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class BrushRefill : public BrushTimeTest, public ::testing::WithParamInterface<RefillCase> {};
 
@@ -206,6 +212,11 @@ struct SpendCase {
   const char* expectSurplus;  // or "none"
   int expectIcons;
 };
+
+// The case's name in listings (the default printout shows raw bytes).
+void PrintTo(const SpendCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class BrushSpend : public BrushTimeTest, public ::testing::WithParamInterface<SpendCase> {};
 

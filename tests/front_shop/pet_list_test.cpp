@@ -1,4 +1,5 @@
 // front/pet_pocket.h: the pet list's rows and slots, its scrolling, spring-backs and fling.
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -126,6 +127,11 @@ struct FlingCase {
   int64_t micros;
   int expect;
 };
+
+// The case's name in listings (the default printout shows raw bytes).
+void PrintTo(const FlingCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class PetFling : public ::testing::TestWithParam<FlingCase> {};
 

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -111,6 +112,11 @@ struct DeleteCase {
   int expectCount, expectSelected;
 };
 
+// The case's name in listings (the default printout shows raw bytes).
+void PrintTo(const DeleteCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class PetDelete : public PetShopTest, public ::testing::WithParamInterface<DeleteCase> {};
 
 TEST_P(PetDelete, ShiftsTheLaterSlotsDownOrRefuses) {
@@ -135,11 +141,11 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // The child buys eggs until it is killed; each purchase is announced once stored.
-[[noreturn]] void buyEggsUntilKilled(PetShopTest* t, int announce) {
+[[noreturn]] void buyEggsUntilKilled(int announce) {
   for (int k = 0;; ++k) {
     PetShopPopupLayer* p = PetShopPopupLayer::create(kPSPL_buyEgg, nullptr, nullptr, nullptr);
     if (!p) ::_exit(3);
-    p->isPopAnimating = false;
+    p->isPopAnimating = false;  // off the stage its pop-in never ends
     p->menuAction(p->okMenu()->children().front());
     if (!p->isEggBought()) ::_exit(4);
     if (k == 0) {
@@ -147,7 +153,6 @@ INSTANTIATE_TEST_SUITE_P(
       if (::write(announce, &one, 1) != 1) ::_exit(5);
       ::close(announce);
     }
-    (void)t;
   }
 }
 
@@ -167,7 +172,7 @@ TEST_F(PetShopTest, AKilledEggPurchaseNeverLeavesGoldSpentWithoutAPet) {
     ASSERT_GE(pid, 0);
     if (pid == 0) {
       ::close(fds[0]);
-      buyEggsUntilKilled(this, fds[1]);
+      buyEggsUntilKilled(fds[1]);
     }
     ::close(fds[1]);
     char one = 0;

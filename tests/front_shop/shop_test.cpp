@@ -1,6 +1,7 @@
 // front/shop_layer.h: the shop's tabs and rows, its purchases with rubies and gold, the store's
 // answers and that nothing behind it takes a touch.
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,11 @@ struct AnswerCase {
   int expectRubies;
   bool expectReport;
 };
+
+// The case's name in listings (the default printout shows raw bytes).
+void PrintTo(const AnswerCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class StoreAnswer : public ShopTest, public ::testing::WithParamInterface<AnswerCase> {};
 

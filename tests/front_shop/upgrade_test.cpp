@@ -1,6 +1,7 @@
 // front/upgrade_popup_layer.h and front/spin_missile.h: prices and damages by level, stored levels
 // out of range, refused element codes, the purchase and the previews' circle.
 #include <cmath>
+#include <ostream>
 #include <string>
 
 #include "data/data_storage_hub.h"
@@ -51,6 +52,11 @@ struct LevelCase {
   const char* nextDamage;
   const char* price;
 };
+
+// The case's name in listings (the default printout shows raw bytes).
+void PrintTo(const LevelCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class UpgradeLevels : public UpgradeTest, public ::testing::WithParamInterface<LevelCase> {};
 
