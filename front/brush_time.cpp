@@ -231,6 +231,7 @@ void BrushTime::refreshedServerTime(bool ok) {
 }
 
 void BrushTime::timeFlow(float) {
+  if (!counting_) return;  // full, infinite or rebuilt: no count down, no labels to show
   if (!state_->isServerTimeValid) {
     // Back from the background: measure the time away on the server's clock. Not while the
     // scene waits for the answer of a start question, which shares the refresh slot.

@@ -183,6 +183,25 @@ TEST_F(BrushTimeTest, BackgroundRebuildsAndRefusesAStartUntilTheServerAnswers) {
   ASSERT_TRUE(pump([&] { return b->isReady(); }));
 }
 
+TEST_F(BrushTimeTest, ALongBackgroundRebuildsToFiveWithoutACountDownAndLaterTicksChangeNothing) {
+  storedBrushes(4, 10, 1000);
+  serverTimeIs(1000);
+  BrushTime* b = make();
+  ASSERT_TRUE(b->isCounting());
+  RaziDodeData::sharedInstance()->isServerTimeValid = false;  // the server's clock is far on now
+  tp.stepSeconds(1);
+  ASSERT_TRUE(pump([&] { return b->isReady(); }));
+  EXPECT_EQ(b->brushCount(), 5);
+  EXPECT_EQ(shown(b), "none");
+  EXPECT_NE(b->maxSign(), nullptr);
+  EXPECT_FALSE(b->isCounting());
+  b->timeFlow(1);  // a tick that was already due
+  tp.stepSeconds(3);
+  EXPECT_EQ(b->brushCount(), 5);
+  EXPECT_EQ(b->iconCount(), 5u);
+  EXPECT_EQ(key(kDSH_Key_brushTime), -1);
+}
+
 TEST_F(BrushTimeTest, AFresh360GivesItsBrushOnTick361AndTheNextAfter360More) {
   storedBrushes(3, 360, 1000);
   serverTimeIs(1000);
