@@ -48,8 +48,16 @@ TEST_F(PetShopTest, AnEggForExactly15000IsStoredBeforeItHatches) {
   EXPECT_FALSE(p->okMenu()->isVisible());
   EXPECT_FALSE(p->cancelMenu()->isVisible());
   EXPECT_EQ(owner.calls, 0);
-  tp.step(82);  // the bar
+  auto* bar = dynamic_cast<EggBar*>(p->caseSprite()->childByTag(PetShopPopupLayer::kBar));
+  ASSERT_NE(bar, nullptr);
+  tp.step(81);
+  EXPECT_EQ(p->caseSprite()->childByTag(PetShopPopupLayer::kPet), nullptr);
+  tp.step(1);  // the 82nd step of the bar ends it: 169 points wide, the shaker at x 212
+  EXPECT_FLOAT_EQ(bar->clip().size.width, 169);
+  EXPECT_FLOAT_EQ(p->caseSprite()->childByTag(PetShopPopupLayer::kShaker)->position().x, 212);
   ASSERT_NE(p->caseSprite()->childByTag(PetShopPopupLayer::kPet), nullptr);
+  tp.step(5);
+  EXPECT_FLOAT_EQ(bar->clip().size.width, 169);
   tp.stepSeconds(1.5);  // the burst and the fade
   EXPECT_TRUE(p->okMenu()->isVisible());
   EXPECT_FALSE(p->cancelMenu()->isVisible());
