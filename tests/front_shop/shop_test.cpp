@@ -120,6 +120,16 @@ TEST_F(ShopTest, PricesShowWhatTheHostGivesAndAMissingOneStaysEmpty) {
             std::vector<std::string>{"getPrice|ruby10/ruby20/ruby30/ruby50/ruby100"});
 }
 
+TEST_F(ShopTest, NoPricesOrPricesThatAreNotTextLeaveTheLabelsEmpty) {
+  for (const char* answer : {"0", "[\"$1\"]", R"({"ruby10":5,"ruby20":null,"ruby30":{"a":1}})"}) {
+    priceAnswer = answer;
+    ShopLayer* s = open(kShopCode_ruby);
+    for (pf::Node* row : s->rows())
+      EXPECT_EQ(dynamic_cast<pf::TrueTypeLabel*>(row->childByTag(1))->string(), "") << answer;
+    s->removeFromParent();
+  }
+}
+
 TEST_F(ShopTest, ExactlyTenRubiesBuyTheFirstGoldAndNineAskForRubies) {
   setKey(kDSH_Key_savedStar, 10);
   setKey(kDSH_Key_savedGold, 7);
