@@ -393,6 +393,16 @@ bool SaveData::setKeyValue(const std::string& name, const std::string& text) {
   root[encName] = std::move(encText);
   // Before loading, a write would replace the player's file with this one member.
   if (!ready) return false;
+  if (held_ > 0) {
+    heldChange_ = true;
+    return true;
+  }
+  return testF(root.dump(2, ' ', false, nlohmann::json::error_handler_t::replace));
+}
+
+bool SaveData::releaseWrites() {
+  if (held_ == 0 || --held_ > 0 || !heldChange_) return true;
+  heldChange_ = false;
   return testF(root.dump(2, ' ', false, nlohmann::json::error_handler_t::replace));
 }
 

@@ -56,6 +56,11 @@ class SaveData {
   // the name or the text enciphers to more than a member's bound.
   bool setKeyValue(const std::string& name, const std::string& text);
   bool setKeyValue(const std::string& name, int value);
+  // While held, stores change the memory only; the last release writes the file once, so a
+  // change of several values reaches the file whole or not at all. False when that write failed.
+  void holdWrites() { ++held_; }
+  bool releaseWrites();
+  bool writesHeld() const { return held_ > 0; }
   // An absent, null, non-text or damaged member, or an empty value, gives the default.
   // Looking up an absent name leaves a null member that the next store writes.
   std::string getValue(const std::string& name, const std::string& defaultText);
@@ -81,4 +86,6 @@ class SaveData {
   nlohmann::json root;
   bool readFailedHard_ = false;  // the file exists but could not be read
   bool writesBlocked_ = false;   // an unloadable file could not be kept aside
+  int held_ = 0;
+  bool heldChange_ = false;  // a store came while held
 };

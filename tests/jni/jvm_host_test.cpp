@@ -22,9 +22,15 @@ TEST(JvmHost, SkippedUnderSanitizers) {
 #include "app/in_app_delegator.h"
 #include "app/jni_tasker.h"
 #include "app/url_delegator.h"
+#include "data/data_storage_hub.h"
+#include "data/razi_dode_data.h"
+#include "front/shop_layer.h"
 #include "platform/app/director.h"
 #include "platform/base/log.h"
+#include "platform/base/settings.h"
 #include "platform/host/jni_host.h"
+#include "platform/scene/menu.h"
+#include "platform/storage/files.h"
 #include "tests/support/answer_recorder.h"
 
 extern "C" jint JNI_OnLoad(JavaVM* vm, void* reserved);
@@ -74,6 +80,12 @@ struct Jvm {
     ASSERT_NE(m, nullptr) << method;
     env->CallStaticVoidMethod(c, m, args...);
     check(method);
+    env->DeleteLocalRef(c);
+  }
+
+  void setStaticInt(const char* field, int value) {
+    jclass c = env->FindClass(kActivity);
+    env->SetStaticIntField(c, env->GetStaticFieldID(c, field, "I"), value);
     env->DeleteLocalRef(c);
   }
 
@@ -179,6 +191,56 @@ TEST_F(JvmHostTest, PurchaseDataIsNeverAFormat) {
   EXPECT_TRUE(pf::logContains("sendInAppData!!! ruby%s%n%d"));
   ASSERT_EQ(shop.purchases.size(), 1u);
   EXPECT_EQ(shop.purchases[0].first, "ruby%s%n%d");
+}
+
+TEST_F(JvmHostTest, TheShopIsCreditedOnlyForTheStartedProductThatTheStoreReportsPaid) {
+  char dir[] = "/tmp/qv-jni-shop-XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  pf::Files::shared().setWritablePath(dir);
+  pf::settings::set(pf::settings::kServerBase, "http://127.0.0.1:9");  // the purchase reports go nowhere
+  pf::Director* director = pf::Director::shared();
+  director->runWithScene(pf::Scene::create());
+  frame();
+  RaziDodeData::sharedInstance();  // its first launch writes the first-run values
+  DataStorageHub* hub = DataStorageHub::sharedInstance();
+  hub->setIntegerForKey(kDSH_Key_savedStar, 4);
+  ShopLayer* shop = ShopLayer::create(kShopCode_ruby, nullptr, nullptr, nullptr);
+  ASSERT_NE(shop, nullptr);
+  director->runningScene()->addChild(shop);
+  for (int i = 0; i < 60; ++i) frame();  // the case slides in
+  ASSERT_TRUE(shop->isAccepting());
+  auto buyFirstRow = [&] {
+    jvm().callStatic(kActivity, "clearCalls", "()V");
+    shop->menuAction(shop->rowMenu(0)->children().front());
+    drain();
+    frame();
+  };
+  struct Case {
+    const char* name;
+    const char* answered;  // null: the product asked for
+    int value;
+    int rubies;
+  } cases[] = {
+      {"paid", nullptr, 1, 14},
+      {"failed", nullptr, 0, 14},
+      {"another product", "ruby100", 1, 14},
+      {"paid again", nullptr, 1, 24},
+  };
+  for (const Case& c : cases) {
+    jvm().setStatic("purchaseData", "Ljava/lang/String;", c.answered ? jvm().text(c.answered) : nullptr);
+    jvm().setStaticInt("purchaseValue", c.value);
+    buyFirstRow();
+    ASSERT_EQ(jvm().hostCalls().size(), 1u) << c.name;
+    EXPECT_EQ(jvm().hostCalls()[0].rfind("buyItem|ruby10|", 0), 0u) << c.name;
+    EXPECT_EQ(hub->getIntegerForKey(kDSH_Key_savedStar), c.rubies) << c.name;
+    EXPECT_FALSE(shop->isWaitingForStore()) << c.name;
+    EXPECT_TRUE(shop->isAccepting()) << c.name;
+  }
+  jvm().setStatic("purchaseData", "Ljava/lang/String;", nullptr);
+  jvm().setStaticInt("purchaseValue", 1);
+  director->runningScene()->removeAllChildren();
+  frame();
+  EXPECT_EQ(InAppDelegator::sharedInstance()->pending(), 0u);
 }
 
 TEST_F(JvmHostTest, PriceQuery) {
