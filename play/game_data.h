@@ -127,6 +127,10 @@ class GameData : public pf::Object {
   pf::Ref<IntPoint> zephPoint;               // (-1,-1) when there is no cursor
   pf::Ref<IntPoint> mainCumberPoint;         // (-1,-1) when there is no boss
   bool isGameEnded = false;                  // from a clear until GO or the next reset: drops gated messages
+  // The end of a play (clear, time-out, going home, the cursor's death), until the next play
+  // starts. After it nothing kills, crashes a cell, hurts the boss, pays or starts an attack.
+  bool isPlayOver = false;
+  void endPlay() { isPlayOver = true; }
 
   void myInit();
   // A fresh grid, (-1,-1) cells, every registration withdrawn, speed 1.0 and the gate open.

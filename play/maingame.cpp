@@ -10,6 +10,7 @@
 #include "data/my_local.h"
 #include "data/razi_dode_data.h"
 #include "data/selected_map_data.h"
+#include "enemies/cumber_parent.h"
 #include "platform/actions/actions.h"
 #include "platform/app/director.h"
 #include "platform/base/log.h"
@@ -17,7 +18,6 @@
 #include "platform/scene/texture.h"
 #include "play/balance_data.h"
 #include "play/game_data.h"
-#include "play/map_fragment.h"
 #include "play/map_scanner.h"
 #include "play/path_breaking.h"
 #include "play/path_manager.h"
@@ -68,6 +68,7 @@ bool Maingame::init() {
   turnCount_ = lastSwipeDirection_ = 0;
 
   gameData_ = GameData::sharedGameData();
+  gameData_->isPlayOver = false;  // a new play
   swipeScale_ = DataStorageHub::sharedInstance()->screenScale;
   // A scale of zero would put the swipe threshold out of reach.
   if (!(swipeScale_ > 0)) swipeScale_ = 1;
@@ -84,8 +85,8 @@ bool Maingame::init() {
   pathManager_ = PathManager::create();
   addChild(pathManager_, 2);
   PathManager::chainBombMaker() = &PathBreakingParent::makeStarted;
-  // The map fragments stand where the enemy container will build them.
-  if (MapFragmentParent* fragments = MapFragmentParent::create()) addChild(fragments, 4);
+  cumberParent_ = CumberParent::create();
+  if (cumberParent_) addChild(cumberParent_, 4);
   zeph_ = Zeph::create();
   addChild(zeph_, 5);
   playUI_ = PlayUI::create();
@@ -168,6 +169,7 @@ void Maingame::counting(float) {
   if (countFrame_ >= kPlayFrame) {
     unschedule(pf::sel(&Maingame::counting));
     setTouchEnabled(true);
+    if (cumberParent_) cumberParent_->startEnemies();
     if (playUI_) playUI_->startClock();
     gameData_->isGameEnded = false;
     if (countdownSprite_) countdownSprite_->removeFromParent(true);
@@ -315,6 +317,7 @@ void Maingame::touchEnd() {
 }
 
 void Maingame::touchOn() {
+  if (gameData_->isPlayOver) return;  // an effect ending after the play's end gives no touch back
   if (isStunBacking_) {
     schedule(pf::sel(&Maingame::checkingBacking));
     return;
@@ -340,6 +343,7 @@ void Maingame::restoreTouch() {
 
 void Maingame::allStopSchedule() {
   zeph_->unschedule(pf::sel(&Zeph::moveTest));
+  if (cumberParent_) cumberParent_->allStop();
   unschedule(pf::sel(&Maingame::backTracking));
   zeph_->setZephState(zephStateNormal);
   clearNewLine();

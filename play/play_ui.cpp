@@ -132,7 +132,7 @@ pf::Point PlayUI::cursorPoint() const {
 // ---- reports
 
 void PlayUI::addScore(int points) {
-  if (isPlayOver_ || !scoreCounter_) return;
+  if (isPlayOver() || !scoreCounter_) return;
   scoreCounter_->setString(std::to_string(points + scoreCounter_->targetValue()));
 }
 
@@ -143,7 +143,7 @@ void PlayUI::showShare(float share) {
 void PlayUI::setPercentage(float p) {
   if (isFirstReport) {
     isFirstReport = false;
-  } else if (!isPlayOver_) {
+  } else if (!isPlayOver()) {
     AudioEngine::sharedInstance()->playEffect("sound_zeph_basic_missile_shoot.mp3");
     if (static_cast<double>(p) >= static_cast<double>(lastPercentage) + 0.015) {
       double units = static_cast<double>(p - lastPercentage) / 0.015;
@@ -166,7 +166,7 @@ void PlayUI::setPercentage(float p) {
   lastPercentage = p;
   showShare(p);
   crashCount = 0;
-  if (!isEnded && !isPlayOver_ && p > clearPercentage) {
+  if (!isEnded && !isPlayOver() && p > clearPercentage) {
     gameData_->communication(
         "MP_bombCumber",
         static_cast<pf::Object*>(gameData_->getCommunicationNode("CP_getMainCumberPointer")));
@@ -196,7 +196,7 @@ void PlayUI::subBossLife(float damage) {
     bossLifeBar_->runAction(pf::Spawn::create(
         {pf::EaseOut::create(pf::ScaleTo::create(0.5f, 1.0f, ratio), 3), pf::FadeTo::create(0.5f, 65)}));
   }
-  if (!isEnded && !isPlayOver_ && bossLife == 0) clear(gradeByBoss(playSeconds));
+  if (!isEnded && !isPlayOver() && bossLife == 0) clear(gradeByBoss(playSeconds));
 }
 
 void PlayUI::keepBossLife() {
@@ -231,7 +231,7 @@ void PlayUI::showLineDiePosition(IntPoint cell) {
 
 void PlayUI::startClock() {
   playSeconds = 0;
-  if (!isPlayOver_) schedule(pf::sel(&PlayUI::counting), 1.0f);
+  if (!isPlayOver()) schedule(pf::sel(&PlayUI::counting), 1.0f);
 }
 
 void PlayUI::stopClock() {
@@ -371,8 +371,12 @@ void PlayUI::nextScene() {
   gameData_->communication("Main_gameover");
 }
 
+bool PlayUI::isPlayOver() const {
+  return gameData_->isPlayOver;
+}
+
 void PlayUI::setPlayOver() {
-  isPlayOver_ = true;
+  gameData_->endPlay();
   stopClock();
   stopTimeWarning();
   if (homeMenu_) homeMenu_->setEnabled(false);
@@ -383,7 +387,7 @@ void PlayUI::setPlayOver() {
 void PlayUI::menuAction(pf::Object* sender) {
   AudioEngine::sharedInstance()->playEffect(kClickSound);
   auto* item = dynamic_cast<pf::Node*>(sender);
-  if (!item || item->tag() != kHomeTag || isPlayOver_) return;
+  if (!item || item->tag() != kHomeTag || isPlayOver()) return;
   GoHomePopupLayer* popup =
       GoHomePopupLayer::create(this, pf::sel(&PlayUI::goHome), this, pf::sel(&PlayUI::cancelHome));
   if (!popup) return;
