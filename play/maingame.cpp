@@ -183,14 +183,14 @@ void Maingame::counting(float) {
 }
 
 Maingame::SwipeDirections Maingame::swipeDirections(float t, IntPoint c) {
-  if (t < -135) return {directionLeft, c.y == 1 ? directionUp : directionDown};
-  if (t < -90) return {directionDown, c.x == 1 ? directionRight : directionLeft};
-  if (t < -45) return {directionDown, c.x == 160 ? directionLeft : directionRight};
-  if (t < 0) return {directionRight, c.y == 1 ? directionUp : directionDown};
-  if (t < 45) return {directionRight, c.y == 215 ? directionDown : directionUp};
-  if (t < 90) return {directionUp, c.x == 160 ? directionLeft : directionRight};
-  if (t < 135) return {directionUp, c.x == 1 ? directionRight : directionLeft};
-  return {directionLeft, c.y == 215 ? directionDown : directionUp};
+  if (t < -135) return {directionLeft, c.y == field::kMinY ? directionUp : directionDown};
+  if (t < -90) return {directionDown, c.x == field::kMinX ? directionRight : directionLeft};
+  if (t < -45) return {directionDown, c.x == field::kMaxX ? directionLeft : directionRight};
+  if (t < 0) return {directionRight, c.y == field::kMinY ? directionUp : directionDown};
+  if (t < 45) return {directionRight, c.y == field::kMaxY ? directionDown : directionUp};
+  if (t < 90) return {directionUp, c.x == field::kMaxX ? directionLeft : directionRight};
+  if (t < 135) return {directionUp, c.x == field::kMinX ? directionRight : directionLeft};
+  return {directionLeft, c.y == field::kMaxY ? directionDown : directionUp};
 }
 
 Maingame::Exit Maingame::exitFor(bool cleared, int chapter, int stage) {
@@ -271,8 +271,8 @@ void Maingame::startBackTracking() {
 }
 
 void Maingame::clearNewLine() {
-  for (int x = 1; x <= 160; ++x)
-    for (int y = 1; y <= 215; ++y)
+  for (int x = field::kMinX; x <= field::kMaxX; ++x)
+    for (int y = field::kMinY; y <= field::kMaxY; ++y)
       if (gameData_->mapState[x][y] == mapNewLine) gameData_->mapState[x][y] = mapEmpty;
 }
 

@@ -10,12 +10,11 @@
 
 namespace {
 
-constexpr int kMinX = 1, kMaxX = 160, kMinY = 1, kMaxY = 215;
-constexpr int kSteps4[4][2] = {{-1, 0}, {0, -1}, {+1, 0}, {0, +1}};  // directions 2, 4, 6, 8
-
-bool inPlayArea(int x, int y) {
-  return x >= kMinX && x <= kMaxX && y >= kMinY && y <= kMaxY;
-}
+using field::inPlayArea;
+using field::kMaxX;
+using field::kMaxY;
+using field::kMinX;
+using field::kMinY;
 
 }  // namespace
 
@@ -35,9 +34,7 @@ bool MapScanner::init() {
 }
 
 bool MapScanner::isHeld(int x, int y) {
-  if (!inPlayArea(x, y)) return false;
-  int v = at(x, y);
-  return v == mapHeldLine || v == mapHeldArea;
+  return field::View(gameData_->mapState).heldAt({x, y});
 }
 
 // ---- pictures
@@ -84,23 +81,22 @@ void MapScanner::bfsCheck(mapType from, mapType to, IntPoint start) {
   // Every cell enters the queue at most once, so it never outgrows the play area (plus the one
   // slot written past the last cell).
   if (queue_.size() < GameData::kPlayCells + 1) queue_.resize(GameData::kPlayCells + 1);
-  constexpr int kH = GameData::kMapHeight;
-  constexpr int kOffsets[4] = {-kH, -1, +kH, +1};  // the steps of kSteps4 in the flat grid
   int* grid = &gameData_->mapState[0][0];
   BFS_Point* queue = queue_.data();
-  grid[start.x * kH + start.y] = to;
+  grid[field::flatIndex(start.x, start.y)] = to;
   queue[0] = {start.x, start.y};
   std::size_t tail = 1;
   for (std::size_t head = 0; head < tail; ++head) {
     BFS_Point p = queue[head];
-    int i = p.x * kH + p.y;
+    int i = field::flatIndex(p.x, p.y);
     // Without branches: whether a neighbour joins the region is unpredictable, a jump is not.
     // The ring holds -1, never a `from`, so it never joins.
     for (int k = 0; k < 4; ++k) {
-      int& n = grid[i + kOffsets[k]];
+      int& n = grid[i + field::kFlatSideSteps[k]];
       bool joins = n == from;
       n = joins ? to : n;
-      queue[tail] = {p.x + kSteps4[k][0], p.y + kSteps4[k][1]};
+      field::Step s = field::step(field::kSideDirections[k]);
+      queue[tail] = {p.x + s.dx, p.y + s.dy};
       tail += joins;
     }
   }
@@ -129,7 +125,7 @@ bool MapScanner::markBossRegion(IntPoint boss) {
     bossSeeds_.push_back({boss.x, boss.y});
   } else {
     for (int d = directionLeftUp; d <= directionUp; ++d) {
-      IntVector v = directionVector(static_cast<IntDirection>(d));
+      field::Step v = field::step(d);
       int nx = boss.x + v.dx;
       int ny = boss.y + v.dy;
       if (inPlayArea(nx, ny) && at(nx, ny) == mapEmpty) bossSeeds_.push_back({nx, ny});
@@ -199,7 +195,7 @@ void MapScanner::scanMap() {
       if (at(x, y) != mapHeldLine) continue;
       bool buried = true;
       for (int d = directionLeftUp; d <= directionUp && buried; ++d) {
-        IntVector v = directionVector(static_cast<IntDirection>(d));
+        field::Step v = field::step(d);
         buried = at(x + v.dx, y + v.dy) != mapEmpty;
       }
       if (buried) at(x, y) = mapHeldArea;

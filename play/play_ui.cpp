@@ -16,6 +16,7 @@
 #include "platform/scene/menu.h"
 #include "platform/scene/sprite.h"
 #include "platform/scene/texture.h"
+#include "play/field_view.h"
 #include "play/game_data.h"
 #include "play/go_home_popup_layer.h"
 #include "play/hud_counters.h"
@@ -125,8 +126,7 @@ int PlayUI::scoreValue() const {
 }
 
 pf::Point PlayUI::cursorPoint() const {
-  IntPoint c = gameData_->getZephPoint();
-  return {static_cast<float>(2 * c.x - 1), static_cast<float>(2 * c.y - 1)};
+  return field::pointOf(field::Cell(gameData_->getZephPoint()));
 }
 
 // ---- reports
@@ -220,7 +220,7 @@ void PlayUI::showLineDiePosition(IntPoint cell) {
   pf::Texture* t = pf::TextureCache::shared().add("line_die.png");
   if (!t) return;
   pf::Sprite* marker = pf::Sprite::createWithTexture(t, pf::Rect(0, 0, 80, 90));
-  marker->setPosition(static_cast<float>(2 * cell.x - 1), static_cast<float>(2 * cell.y - 1));
+  marker->setPosition(field::pointOf(field::Cell(cell)));
   addChild(marker);
   std::vector<pf::Frame*> frames;
   for (int i = 0; i < 5; ++i) frames.push_back(pf::Frame::create(t, pf::Rect(80.0f * i, 0, 80, 90)));
