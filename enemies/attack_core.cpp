@@ -4,35 +4,13 @@
 #include <numbers>
 
 #include "data/razi_dode_data.h"
+#include "play/field_view.h"
 #include "play/game_data.h"
 
 namespace enemy {
 
-pf::Point cellCentre(IntPoint c) {
-  return {static_cast<float>(2 * c.x - 1), static_cast<float>(2 * c.y - 1)};
-}
-
-IntPoint cellByTruncation(pf::Point p) {
-  return {static_cast<int>(std::trunc((p.x - 1) * 0.5f + 1)),
-          static_cast<int>(std::trunc((p.y - 1) * 0.5f + 1))};
-}
-
-IntPoint cellByRounding(pf::Point p) {
-  return {static_cast<int>(std::round((p.x - 1) * 0.5f + 1)),
-          static_cast<int>(std::round((p.y - 1) * 0.5f + 1))};
-}
-
-bool inPlayArea(IntPoint c) {
-  return c.x >= 1 && c.x <= 160 && c.y >= 1 && c.y <= 215;
-}
-
-int cellValue(IntPoint c) {
-  if (c.x < 0 || c.x >= GameData::kMapWidth || c.y < 0 || c.y >= GameData::kMapHeight) return mapOutline;
-  return GameData::sharedGameData()->mapState[c.x][c.y];
-}
-
 pf::Point cursorPoint() {
-  return cellCentre(GameData::sharedGameData()->getZephPoint());
+  return field::pointOf(field::Cell(GameData::sharedGameData()->getZephPoint()));
 }
 
 float aimDegrees(pf::Point from, pf::Point to) {
@@ -70,8 +48,8 @@ CrashResult crashCell(IntPoint c, const CrashVariant& v, pf::Callback<int> emoti
   CrashResult r;
   GameData* g = GameData::sharedGameData();
   if (g->isPlayOver) return r;
-  bool inside = inPlayArea(c);
-  if (inside && (g->mapState[c.x][c.y] == mapHeldLine || g->mapState[c.x][c.y] == mapHeldArea)) {
+  bool inside = field::inPlayArea(c.x, c.y);
+  if (inside && field::isHeld(g->mapState[c.x][c.y])) {
     g->mapState[c.x][c.y] = mapEmpty;
     for (int dx = -1; dx <= 1; ++dx)
       for (int dy = -1; dy <= 1; ++dy) {

@@ -1,4 +1,4 @@
-// The shared core of every enemy and attack object: the field view they read, the cursor probes,
+// The shared core of every enemy and attack object: the aim, the cursor probes,
 // the ONE kill of the cursor and the ONE crash of a grid cell. No attack kind writes its own copy
 // of these rules; what differs between kinds is a row (KillStyle, CrashVariant).
 //
@@ -14,14 +14,9 @@ class GameData;
 
 namespace enemy {
 
-// ---- field view (cells are 2 x 2 points; the centre of cell (x, y) is (2x - 1, 2y - 1))
+// ---- aim (cells and points are the field grid's, play/field_view.h)
 
-pf::Point cellCentre(IntPoint cell);
-IntPoint cellByTruncation(pf::Point p);  // the movement's rule
-IntPoint cellByRounding(pf::Point p);    // the knock-back's rule
-bool inPlayArea(IntPoint cell);          // x 1..160, y 1..215
-int cellValue(IntPoint cell);            // the outline off the grid
-pf::Point cursorPoint();                 // centre of GameData's zephPoint
+pf::Point cursorPoint();  // centre of GameData's zephPoint
 // Degrees, counter-clockwise from +x, from one point to another (0 for the same point).
 float aimDegrees(pf::Point from, pf::Point to);
 

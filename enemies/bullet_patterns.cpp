@@ -9,6 +9,7 @@
 #include "enemies/attack_core.h"
 #include "enemies/missile_unit.h"
 #include "platform/scene/made.h"
+#include "play/field_view.h"
 #include "play/game_data.h"
 
 namespace {
@@ -197,8 +198,8 @@ void AP_Missile35::framing(float) {
   int n = tick();
   if (n % interval == 0) {
     angle = (angle + angleStep) % 360;
-    fire(this, enemy::cellCentre(gameData->getMainCumberPoint()), static_cast<float>(angle), speed, fileName,
-         hitSize);
+    fire(this, field::pointOf(field::Cell(gameData->getMainCumberPoint())), static_cast<float>(angle), speed,
+         fileName, hitSize);
   }
   if (n >= totalFrames) gameData->communication("MP_deleteKeepAP35");
 }

@@ -10,6 +10,7 @@
 #include "platform/actions/actions.h"
 #include "platform/scene/made.h"
 #include "platform/scene/particles.h"
+#include "play/field_view.h"
 #include "play/game_data.h"
 
 namespace {
@@ -203,7 +204,7 @@ void CrashChargeNode::addInnerNode() {
 
 void CrashChargeNode::charging(float) {
   chargeCount += 1;
-  setPosition(enemy::cellCentre(gameData->getMainCumberPoint()) - chargePoint);
+  setPosition(field::pointOf(field::Cell(gameData->getMainCumberPoint())) - chargePoint);
   addInnerNode();
   addInnerNode();
   tickCallback();

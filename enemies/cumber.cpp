@@ -12,6 +12,7 @@
 #include "platform/actions/actions.h"
 #include "platform/scene/made.h"
 #include "play/balance_data.h"
+#include "play/field_view.h"
 #include "play/game_data.h"
 
 namespace {
@@ -80,13 +81,13 @@ bool MainCumber::myInit() {
 void MainCumber::placeOn(IntPoint c) {
   cell = c;
   *gameData->mainCumberPoint = c;
-  setPosition(enemy::cellCentre(c));
+  setPosition(field::pointOf(field::Cell(c)));
 }
 
 bool MainCumber::drawEmptyCell(IntPoint* out, const char* dialogText) {
   for (int misses = 0; misses < kPlacementMisses;) {
     IntPoint c(static_cast<int>(lrand48() % 160) + 1, static_cast<int>(lrand48() % 215) + 1);
-    if (enemy::cellValue(c) == mapEmpty) {
+    if (field::View::shared().at(c.x, c.y) == mapEmpty) {
       *out = c;
       return true;
     }
@@ -161,12 +162,12 @@ void MainCumber::moving(float) {
         wrapHeading(heading + static_cast<int>(lrand48() % 5 - 2) * static_cast<int>(lrand48() % 5 + 1));
     float s = slowed ? speed / 2 : speed;
     pf::Point next = here + direction(heading) * s;
-    IntPoint c = enemy::cellByTruncation(next);
+    IntPoint c = field::cellOf(next).intPoint();
     if (next.x < 0 || next.x > 320 || next.y < 0 || next.y > 430) {
       bounce();
       continue;
     }
-    if (!enemy::inPlayArea(c)) continue;
+    if (!field::inPlayArea(c.x, c.y)) continue;
     int v = gameData->mapState[c.x][c.y];
     if (v == mapNewLine) {
       if (c == gameData->getZephPoint()) {
@@ -181,7 +182,7 @@ void MainCumber::moving(float) {
       emotionAllowed = false;
       continue;
     }
-    if (v == mapHeldLine || v == mapHeldArea) {
+    if (field::isHeld(v)) {
       if (bumpUncounted && !isCasting) {
         bumpCount += 1;
         bumpUncounted = false;
@@ -237,7 +238,7 @@ void MainCumber::startSpringCumber(float angle) {
 
 void MainCumber::stopSpringCumber() {
   if (body) body->setColor({255, 255, 255});
-  *gameData->mainCumberPoint = enemy::cellByTruncation(position());
+  *gameData->mainCumberPoint = field::cellOf(position()).intPoint();
   unschedule(pf::sel(&MainCumber::springCumber));
 }
 
@@ -247,10 +248,10 @@ void MainCumber::springCumber(float) {
   pf::Point here = position();
   pf::Point next =
       here + pf::Point{static_cast<float>(std::cos(r)), static_cast<float>(std::sin(r))} * springSpeed;
-  IntPoint c = enemy::cellByRounding(next), mid = enemy::cellByRounding((here + next) / 2);
-  bool blocked = next.x < 0 || next.x > 320 || next.y < 0 || next.y > 430 || !enemy::inPlayArea(c) ||
-                 !enemy::inPlayArea(mid) || enemy::cellValue(c) != mapEmpty ||
-                 enemy::cellValue(mid) != mapEmpty;
+  field::Cell c = field::roundedCellOf(next), mid = field::roundedCellOf((here + next) / 2);
+  field::View grid = field::View::shared();
+  bool blocked = next.x < 0 || next.x > 320 || next.y < 0 || next.y > 430 || !field::inPlayArea(c) ||
+                 !field::inPlayArea(mid) || grid.at(c) != mapEmpty || grid.at(mid) != mapEmpty;
   if (!blocked) {
     setPosition(next);
     springSpeed -= 0.1f;
@@ -283,7 +284,7 @@ void MainCumber::smaller() {
 
 void MainCumber::changePosition() {
   IntPoint c;
-  if (drawEmptyCell(&c, "changePosition infinity loop")) setPosition(enemy::cellCentre(c));
+  if (drawEmptyCell(&c, "changePosition infinity loop")) setPosition(field::pointOf(field::Cell(c)));
   runAction(pf::Sequence::create(
       {pf::ScaleTo::create(0.2f, 1), pf::CallMember::create(this, pf::sel(&MainCumber::lightSmaller))}));
 }
