@@ -193,7 +193,7 @@ void MissileParent::completeCharge(int code) {
   AttackPattern* p = row.build ? row.build(context(firePoint)) : nullptr;
   place(row, p);
   bool bossHeld = row.charge != ChargeKind::crash;
-  if (row.resumeAfterBuild || (bossHeld && !p)) movingMainCumber();
+  if (p ? row.resumeAfterBuild : bossHeld) movingMainCumber();
 }
 
 void MissileParent::cancelCharge(int code) {
