@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/audio_engine.h"
 #include "data/razi_dode_data.h"
 #include "data/selected_map_data.h"
 #include "enemies/cumber_parent.h"
@@ -68,6 +69,7 @@ void EnemyTest::SetUp() {
   rec = pf::Ref<EnemyRecorder>(new EnemyRecorder);
   rec->release();  // the Ref keeps the one reference
   srand48(1);
+  AudioEngine::sharedInstance()->removeAllLoopEffects();  // a case's loops end with its scene
 }
 
 void EnemyTest::TearDown() {
