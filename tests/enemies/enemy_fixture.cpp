@@ -5,6 +5,7 @@
 #include "app/audio_engine.h"
 #include "data/razi_dode_data.h"
 #include "data/selected_map_data.h"
+#include "enemies/cumber.h"
 #include "enemies/cumber_parent.h"
 #include "enemies/missile_parent.h"
 #include "play/play_ui.h"
@@ -60,7 +61,8 @@ void EnemyRecorder::attachDispatcher() {
       this, slotsFor(HubBlock::MP, {{"MP_startFire", pf::sel(&EnemyRecorder::startFire)},
                                     {"MP_stopAutoAttacker", pf::sel(&EnemyRecorder::stopAutoAttacker)},
                                     {"MP_deleteKeepAP35", pf::sel(&EnemyRecorder::deleteKeep35)},
-                                    {"MP_endIngActionAP", pf::sel(&EnemyRecorder::endIng)}}));
+                                    {"MP_endIngActionAP", pf::sel(&EnemyRecorder::endIng)},
+                                    {"MP_explosion", pf::sel(&EnemyRecorder::explosion)}}));
 }
 
 void EnemyTest::SetUp() {
@@ -104,4 +106,10 @@ CumberParent* EnemyTest::buildContainer() {
   rec->attachAround();
   run(cp);
   return cp;
+}
+
+void EnemyTest::placeBoss(MainCumber* boss, IntPoint c) {
+  boss->cell = c;
+  *data().mainCumberPoint = c;
+  boss->setPosition(static_cast<float>(2 * c.x - 1), static_cast<float>(2 * c.y - 1));
 }

@@ -63,6 +63,7 @@ class EnemyRecorder : public pf::Object {
   void stopAutoAttacker() { note("MP_stopAutoAttacker"); }
   void deleteKeep35() { note("MP_deleteKeepAP35"); }
   void endIng() { note("MP_endIngActionAP"); }
+  void explosion(pf::Point, pf::Color4F) { note("MP_explosion"); }
 
   // The blocks around the enemies: Main, Zeph, UI, EP, MFP, VS, SW, MS.
   void attachAround();
@@ -87,6 +88,8 @@ class EnemyTest : public GridTest {
   // The whole container with its boss and dispatcher; the recorder around it.
   CumberParent* buildContainer();
   void putCursor(IntPoint c) { *data().zephPoint = c; }
+  // The built boss moved onto a cell, standing.
+  void placeBoss(MainCumber* boss, IntPoint c);
 
   pf::Ref<EnemyRecorder> rec;
 };
