@@ -1,13 +1,17 @@
 // The headless run: the library driven through its native entries the way a phone's host drives
 // it, against the loopback game server (started here unless --server names another), up to the
-// title's tap and a few seconds past it. Prints what happens, frame by frame. Then it plays
-// chapter 1 stage 1 through the loading scene, steered only by swipes fed to the touch entries:
-// boxes drawn up from the bottom row until the held share passes the target, printing the clock,
-// the share, the score and the gold each second and the final field as text.
+// title's tap and a few seconds past it. Prints what happens, frame by frame. Then it plays a
+// stage (chapter 1 stage 1 unless asked) through the loading scene against the real boss, steered
+// only by swipes fed to the touch entries: the scripted boxes drawn up from the bottom row, or a
+// seeded random player. It prints the clock, the share, the score, the gold and the boss's cell
+// each second, the cursor's death, the final field as text and the result.
 //
 //   qvrun [--server URL] [--data DIR] [--size WxH] [--seconds N] [--no-play]
+//         [--chapter N] [--stage N] [--seed N] [--player swipes|random]
 //
 // --data keeps the save and the server identity in DIR, so a second run is a second launch.
+// --seed seeds the play's random draws (and the random player); without it the scripted swipes
+// get a seed that puts the start rectangle at the top, out of the boxes' way.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +19,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <random>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -49,6 +54,9 @@ struct Options {
   int width = 720, height = 1280;
   int seconds = 3;
   bool play = true;
+  int chapter = 1, stage = 1;
+  long seed = 0;  // 0: chosen for the scripted swipes
+  bool randomPlayer = false;
 };
 
 bool parse(int argc, char** argv, Options* o) {
@@ -65,13 +73,23 @@ bool parse(int argc, char** argv, Options* o) {
       o->seconds = std::atoi(v), ++i;
     } else if (a == "--no-play") {
       o->play = false;
+    } else if (a == "--chapter" && v) {
+      o->chapter = std::atoi(v), ++i;
+    } else if (a == "--stage" && v) {
+      o->stage = std::atoi(v), ++i;
+    } else if (a == "--seed" && v) {
+      o->seed = std::atol(v), ++i;
+    } else if (a == "--player" && v && (std::strcmp(v, "swipes") == 0 || std::strcmp(v, "random") == 0)) {
+      o->randomPlayer = std::strcmp(v, "random") == 0, ++i;
     } else {
       std::fprintf(stderr,
-                   "usage: qvrun [--server URL] [--data DIR] [--size WxH] [--seconds N] [--no-play]\n");
+                   "usage: qvrun [--server URL] [--data DIR] [--size WxH] [--seconds N] [--no-play]\n"
+                   "             [--chapter 1-20] [--stage 1-5] [--seed N] [--player swipes|random]\n");
       return false;
     }
   }
-  return o->width > 0 && o->height > 0 && o->seconds >= 0;
+  return o->width > 0 && o->height > 0 && o->seconds >= 0 && o->chapter >= 1 && o->chapter <= 20 &&
+         o->stage >= 1 && o->stage <= 5;
 }
 
 // The phone's Java side as far as the start needs it: the activity records its calls, the social
@@ -158,10 +176,8 @@ class Run {
 
 // ---- the play
 
-// Until the enemies come, a boss stands still on one cell above the boxes; the stage's start
-// rectangle is drawn from a seed that puts it at the top, out of the boxes' way.
+// The scripted boxes run up to this row; the start rectangle of their seed lies above it.
 constexpr int kBoxTop = 184;
-constexpr int kBossX = 80, kBossY = 186;
 long g_playSeed = 0;
 
 long seedWithRectangleAtTheTop() {
@@ -181,7 +197,6 @@ long seedWithRectangleAtTheTop() {
 
 pf::Scene* playScene() {
   srand48(g_playSeed);
-  *GameData::sharedGameData()->mainCumberPoint = IntPoint(kBossX, kBossY);
   return Maingame::scene();
 }
 
@@ -221,46 +236,80 @@ class Player {
  public:
   explicit Player(Run* run) : run_(run) {}
 
-  bool play() {
+  // Plays until the play has ended; false when it never did. The next scene follows within 5 s
+  // (when it exists).
+  bool play(bool random, long seed) {
     if (!waitFor([] { return runningPlay() && runningPlay()->isTouchEnabled(); }, 60 * 10)) return false;
     game_ = runningPlay();
     ui_ = game_->playUI();
-    if (!ui_ || cursor().x != 1) {
-      std::printf("the play did not start on the left border\n");
-      return false;
-    }
-    std::printf("frame %4llu: GO; the cursor stands at (%d, %d)\n", run_->frame(), cursor().x, cursor().y);
-    // The first box leans on the left border.
-    if (!swipeUntil({0, -80}, [&] { return cursor().y == kBoxTop + 1; })) return false;
-    if (!swipeUntil({80, 0}, [&] { return cursor().x == 31; })) return false;
-    if (!swipeUntil({0, -80}, [&] { return cursor().y == 1 && !moving(); })) return false;
-    for (int left = 34; left < 160 && !ui_->isEnded; left += 32) {
-      if (!swipeUntil({80, 0}, [&] { return cursor().x == left - 1; })) return false;
-      if (!swipeUntil({0, 80}, [&] { return cursor().y == kBoxTop - 1; })) return false;
-      bool last = left + 30 >= 160;  // runs into the right border
-      if (!swipeUntil({80, 0}, [&] { return last ? !moving() || ui_->isEnded : cursor().x == left + 29; }))
-        return false;
-      if (!last && !swipeUntil({0, -80}, [&] { return !moving() || ui_->isEnded; })) return false;
-    }
-    if (!ui_->isEnded) return false;
-    // The result follows three seconds after the clear.
-    waitFor([] { return runningPlay() == nullptr; }, 60 * 4);
+    if (!ui_) return false;
+    std::printf("frame %4llu: GO; the cursor stands at (%d, %d), the boss at (%d, %d)\n", run_->frame(),
+                cursor().x, cursor().y, boss().x, boss().y);
+    if (random)
+      playRandomly(seed);
+    else
+      playBoxes();
+    if (!waitFor([&] { return over(); }, 60 * (PlayUI::kPlaySeconds + 5))) return false;
+    // The result follows three seconds after the end (and the death's frames).
+    if (waitFor([] { return runningPlay() == nullptr; }, 60 * 5))
+      std::printf("frame %4llu: the play has left the stage\n", run_->frame());
     return true;
   }
 
  private:
   IntPoint cursor() const { return GameData::sharedGameData()->getZephPoint(); }
-  bool moving() const { return game_->zeph()->isMoving; }
+  IntPoint boss() const { return GameData::sharedGameData()->getMainCumberPoint(); }
+  bool moving() const { return game_ && game_->zeph()->isMoving; }
+  bool over() const { return !game_ || GameData::sharedGameData()->isPlayOver; }
+
+  // Boxes drawn up from the bottom row, the first leaning on the left border.
+  void playBoxes() {
+    if (cursor().x != 1) {
+      std::printf("frame %4llu: the boxes need the cursor on the left border; it waits\n", run_->frame());
+      return;
+    }
+    if (!swipeUntil({0, -80}, [&] { return cursor().y == kBoxTop + 1; })) return;
+    if (!swipeUntil({80, 0}, [&] { return cursor().x == 31; })) return;
+    if (!swipeUntil({0, -80}, [&] { return cursor().y == 1 && !moving(); })) return;
+    for (int left = 34; left < 160 && !over(); left += 32) {
+      if (!swipeUntil({80, 0}, [&] { return cursor().x == left - 1; })) return;
+      if (!swipeUntil({0, 80}, [&] { return cursor().y == kBoxTop - 1; })) return;
+      bool last = left + 30 >= 160;  // runs into the right border
+      if (!swipeUntil({80, 0}, [&] { return last ? !moving() : cursor().x == left + 29; })) return;
+      if (!last && !swipeUntil({0, -80}, [&] { return !moving(); })) return;
+    }
+  }
+
+  // A swipe in one of the four directions, then 20 to 79 frames, drawn from its own generator.
+  void playRandomly(long seed) {
+    std::mt19937 rng(static_cast<std::mt19937::result_type>(seed));
+    static const pf::Point kBy[4] = {{-80, 0}, {0, -80}, {80, 0}, {0, 80}};
+    while (!over()) {
+      swipe(kBy[rng() % 4]);
+      int frames = 20 + static_cast<int>(rng() % 60);
+      for (int i = 0; i < frames && !over(); ++i) frame();
+    }
+  }
 
   void frame() {
     run_->step();
+    if (runningPlay() != game_) {  // the play has left the stage
+      game_ = nullptr;
+      ui_ = nullptr;
+    }
     if (!ui_) return;
+    if (game_->zeph()->isDying && !deathShown_) {
+      deathShown_ = true;
+      std::printf("frame %4llu: the cursor dies at (%d, %d); the boss stands at (%d, %d)\n", run_->frame(),
+                  cursor().x, cursor().y, boss().x, boss().y);
+    }
     if (ui_->playSeconds != shownSecond_ || ui_->lastPercentage != shownShare_) {
       shownSecond_ = ui_->playSeconds;
       shownShare_ = ui_->lastPercentage;
-      std::printf("frame %4llu: clock %3d s, share %5.1f %%, score %s, gold won %s\n", run_->frame(),
-                  PlayUI::kPlaySeconds - ui_->playSeconds, double(ui_->lastPercentage) * 100,
-                  ui_->scoreCounter()->targetText().c_str(), ui_->goldCounter()->targetText().c_str());
+      std::printf("frame %4llu: clock %3d s, share %5.1f %%, score %s, gold won %s, boss at (%d, %d)\n",
+                  run_->frame(), PlayUI::kPlaySeconds - ui_->playSeconds, double(ui_->lastPercentage) * 100,
+                  ui_->scoreCounter()->targetText().c_str(), ui_->goldCounter()->targetText().c_str(),
+                  boss().x, boss().y);
     }
   }
 
@@ -273,13 +322,17 @@ class Player {
   }
 
   // One swipe from the field's middle, finger lifted, fed to the touch entries in pixels.
-  bool swipeUntil(pf::Point by, const std::function<bool()>& done) {
+  void swipe(pf::Point by) {
     const pf::Point from{150, 200};
     pf::Point a = toWindow(from), b = toWindow(from + by);
     Java_com_nuvoka_lib_QVRenderer_nativeTouchesBegin(nullptr, nullptr, 0, a.x, a.y);
     Java_com_nuvoka_lib_QVRenderer_nativeTouchesMove(nullptr, nullptr, 0, b.x, b.y);
     Java_com_nuvoka_lib_QVRenderer_nativeTouchesEnd(nullptr, nullptr, 0, b.x, b.y);
-    if (waitFor([&] { return done() || ui_->isEnded; }, 60 * 30)) return true;
+  }
+
+  bool swipeUntil(pf::Point by, const std::function<bool()>& done) {
+    swipe(by);
+    if (waitFor([&] { return over() || done(); }, 60 * 30)) return !over();
     std::printf("frame %4llu: the cursor did not get there (it stands at (%d, %d))\n", run_->frame(),
                 cursor().x, cursor().y);
     return false;
@@ -295,42 +348,46 @@ class Player {
   }
 
   Run* run_;
-  Maingame* game_ = nullptr;
+  Maingame* game_ = nullptr;  // null once the play has left the stage
   PlayUI* ui_ = nullptr;
   int shownSecond_ = -1;
   float shownShare_ = -1;
+  bool deathShown_ = false;
 };
 
-int playStage(Run& run) {
+int playStage(Run& run, const Options& opt) {
   DataStorageHub* hub = DataStorageHub::sharedInstance();
   RaziDodeData* state = RaziDodeData::sharedInstance();
-  SelectedMapData::sharedInstance()->selectedChapter = 1;
-  SelectedMapData::sharedInstance()->selectedStage = 1;
-  g_playSeed = seedWithRectangleAtTheTop();
+  const int c = opt.chapter, st = opt.stage;
+  SelectedMapData::sharedInstance()->selectedChapter = c;
+  SelectedMapData::sharedInstance()->selectedStage = st;
+  g_playSeed = opt.seed;
+  if (!g_playSeed) g_playSeed = !opt.randomPlayer && c == 1 && st == 1 ? seedWithRectangleAtTheTop() : 1;
   if (!g_playSeed) return 1;
   // What the stage-select start button does: one brush spent, the stage stored, the results reset.
   state->brushCount -= 1;
   hub->setIntegerForKey(kDSH_Key_brushCount, state->brushCount);
-  hub->setIntegerForKey(kDSH_Key_lastSelectedChapter, 1);
-  hub->setIntegerForKey(kDSH_Key_lastSelectedStage, 1, 1);
+  hub->setIntegerForKey(kDSH_Key_lastSelectedChapter, c);
+  hub->setIntegerForKey(kDSH_Key_lastSelectedStage, c, st);
   state->setGameStart();
   state->nextScene = kSceneCode_play;
   Loading::overrideRoute(kSceneCode_play, &playScene);
-  std::printf("frame %4llu: play chapter 1 stage 1 (start seed %ld, a still boss at (%d, %d)); brushes %d\n",
-              run.frame(), g_playSeed, kBossX, kBossY, state->brushCount);
+  std::printf("frame %4llu: play chapter %d stage %d (seed %ld, %s); brushes %d\n", run.frame(), c, st,
+              g_playSeed, opt.randomPlayer ? "a random player" : "the scripted boxes", state->brushCount);
   pf::Director::shared()->replaceScene(Loading::scene());
   Player player(&run);
-  bool cleared = player.play();
+  bool ended = player.play(opt.randomPlayer, g_playSeed);
   std::printf("final field:\n");
   printField();
   std::printf(
-      "result: %s, %d stars, share %.1f %%, score %.0f, %d s; saved rank %d, stage 2 open %s, brushes %d, "
+      "result: %s, %d stars, share %.1f %%, score %.0f, %d s; saved rank %d, next stage open %s, brushes %d, "
       "gold %d\n",
       state->isClear ? "cleared" : "not cleared", state->grade, double(state->percentage) * 100,
-      double(state->score), state->playTime, hub->getIntegerForKey(kDSH_Key_stageRank, 1, 1),
-      hub->getBoolForKey(kDSH_Key_stageOpened, 1, 2) ? "yes" : "no",
+      double(state->score), state->playTime, hub->getIntegerForKey(kDSH_Key_stageRank, c, st),
+      st < 5 && hub->getBoolForKey(kDSH_Key_stageOpened, c, st + 1) ? "yes" : "no",
       hub->getIntegerForKey(kDSH_Key_brushCount), hub->getIntegerForKey(kDSH_Key_savedGold));
-  return cleared ? 0 : 1;
+  if (!ended) std::printf("the play never reached its end\n");
+  return ended ? 0 : 1;
 }
 
 }  // namespace
@@ -401,7 +458,7 @@ int main(int argc, char** argv) {
     if (i % 10 == 0) pf::sleepMs(1);
   }
   std::printf("frame %4llu: done\n", run.frame());
-  int result = opt.play ? playStage(run) : 0;
+  int result = opt.play ? playStage(run, opt) : 0;
   if (server) server->stop();
   return result;
 }
