@@ -53,6 +53,13 @@ struct Step {
   friend constexpr bool operator==(Step, Step) = default;
 };
 
+// A rectangle in play-layer points, as the reveal rectangles are kept.
+struct Rect {
+  int x = 0, y = 0, width = 0, height = 0;
+  IntRect intRect() const { return IntRect(x, y, width, height); }
+  friend constexpr bool operator==(Rect, Rect) = default;
+};
+
 constexpr bool onGrid(int x, int y) {
   return x >= 0 && x < kGridWidth && y >= 0 && y < kGridHeight;
 }
@@ -128,6 +135,6 @@ class View {
 };
 
 static_assert(std::is_trivially_copyable_v<Cell> && std::is_trivially_copyable_v<Step> &&
-              std::is_trivially_copyable_v<View>);
+              std::is_trivially_copyable_v<Rect> && std::is_trivially_copyable_v<View>);
 
 }  // namespace field
