@@ -6,8 +6,10 @@
 #include <string>
 
 #include "app/jni_tasker.h"
+#include "enemies/charge_node.h"
 #include "enemies/cumber.h"
 #include "enemies/cumber_parent.h"
+#include "enemies/missile_parent.h"
 #include "enemy_fixture.h"
 
 namespace {
@@ -379,6 +381,33 @@ TEST_F(BossTest, AtGoTheBossWalksUnlessTheEnemiesAreOver) {
   data().communication("CP_setGameover");
   cp->startEnemies();
   EXPECT_FALSE(walking());
+}
+
+TEST_F(BossTest, StopAllPausesAStandingBossesDispatcherButNotItsCharges) {
+  useStage(2, 1);
+  cp = buildContainer();
+  ASSERT_NE(cp, nullptr);
+  MissileParent* mp = cp->missileParent();
+  ChargeNode* charge = ChargeNode::create({10, 10}, 60, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+  mp->addChild(charge);
+  charge->startCharge();
+  cp->mainCumber()->mainCumberState = 2;  // charging an attack
+  cp->allStop();
+  EXPECT_TRUE(mp->isNodePaused());
+  platform.step(10);
+  EXPECT_EQ(charge->chargeCount, 10);
+}
+
+TEST_F(BossTest, AHitOnTheShieldedBossBreaksTheShield) {
+  build(2);
+  boss->shielded = true;
+  boss->shieldSprite = pf::Sprite::create("sheild.png");
+  boss->addChild(boss->shieldSprite);
+  EXPECT_EQ(data().getCommunication("CP_getMainCumberSheild"), 1);
+  data().communication("CP_decreaseLifeForSubCumber", static_cast<pf::Object*>(boss), 10.0f, 0.0f);
+  EXPECT_EQ(data().getCommunication("CP_getMainCumberSheild"), 0);
+  EXPECT_EQ(boss->shieldSprite, nullptr);
+  EXPECT_EQ(boss->childCount(), 1u);  // the body alone
 }
 
 TEST_F(BossTest, AfterTheEndOfThePlayTheHubCannotRestartOrKnockTheBoss) {

@@ -129,7 +129,9 @@ TEST_F(PlayTest, ABulletOnTheDrawingCursorKillsItAndTheDeathRunsToTheResultScene
   ASSERT_TRUE(platform.stepUntil([&] { return game->zeph()->isDying; }, 30));
   EXPECT_TRUE(data().isPlayOver);
   EXPECT_FALSE(game->isTouchEnabled());
-  EXPECT_EQ(boss->shownEmotion, 6);  // "CP_zephCrashDie": the boss enjoys it
+  EXPECT_EQ(boss->shownEmotion, 6);      // "CP_zephCrashDie": the boss enjoys it
+  data().communication("Main_touchOn");  // a stun ending now gives no touch back
+  EXPECT_FALSE(game->isTouchEnabled());
   int frames = 0;
   while (onStage() && frames < 200) {
     platform.step();
