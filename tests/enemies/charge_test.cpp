@@ -182,10 +182,10 @@ TEST_F(ChargeTest, AStreakAtAngleZeroRunsInFromTheRightInTenFrames) {
 }
 
 TEST_F(ChargeTest, TheWarningComesInBlinksFourTimesLeavesAndGoes) {
-  pf::Node* w = Warning::make();
-  ASSERT_NE(w, nullptr);
+  pf::Ref<pf::Node> w(Warning::make());
+  ASSERT_TRUE(w);
   EXPECT_EQ(w->position(), (pf::Point{480, 215}));
-  holder->addChild(w);
+  holder->addChild(w.get());
   int hides = 0;
   bool wasVisible = true;
   for (int i = 0; i < 100 && w->parent(); ++i) {
