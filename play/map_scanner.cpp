@@ -25,7 +25,7 @@ using field::kMinY;
 
 // The scan's columns as bytes (for the loops that vectorise) and as bits (for runs and
 // rectangles): bit y of a column is its cell y. Bytes and bits off the play area stay 0.
-constexpr int kStride = 224;  // bytes per column: y 0..216 and padding to whole words
+constexpr int kStride = 256;  // bytes per column: y 0..216 and padding to the four words of bits
 using Bits = std::array<std::uint64_t, 4>;
 constexpr int kMaxRuns = field::kPlayWidth * (field::kPlayHeight + 1) / 2;
 
@@ -34,12 +34,16 @@ std::uint64_t packBytes(std::uint64_t bytes) {
   return (bytes * 0x0102040810204080ull) >> 56;
 }
 
-void packColumn(const std::uint8_t* bytes, Bits& bits) {
-  bits = {};
-  for (int k = 0; k < kStride / 8; ++k) {
-    std::uint64_t word;
-    std::memcpy(&word, bytes + 8 * k, sizeof word);
-    bits[static_cast<std::size_t>(k >> 3)] |= packBytes(word) << ((k & 7) * 8);
+// Bit `plane` of each byte of a column into the column's bits.
+void packColumn(const std::uint8_t* bytes, int plane, Bits& bits) {
+  for (std::size_t i = 0; i < bits.size(); ++i) {
+    std::uint64_t word = 0;
+    for (int k = 0; k < 8; ++k) {
+      std::uint64_t eight;
+      std::memcpy(&eight, bytes + 64 * i + 8 * k, sizeof eight);
+      word |= packBytes((eight >> plane) & 0x0101010101010101ull) << (8 * k);
+    }
+    bits[i] = word;
   }
 }
 
@@ -72,6 +76,16 @@ void clearBits(Bits& bits, int y0, int count) {
     int word = y >> 6, lo = y & 63, n = std::min(end - y, 64 - lo);
     std::uint64_t mask = n == 64 ? ~0ull : ((1ull << n) - 1) << lo;
     bits[static_cast<std::size_t>(word)] &= ~mask;
+    y += n;
+  }
+}
+
+// Sets bits y0 .. y0 + count - 1.
+void setBits(Bits& bits, int y0, int count) {
+  for (int y = y0, end = y0 + count; y < end;) {
+    int word = y >> 6, lo = y & 63, n = std::min(end - y, 64 - lo);
+    std::uint64_t mask = n == 64 ? ~0ull : ((1ull << n) - 1) << lo;
+    bits[static_cast<std::size_t>(word)] |= mask;
     y += n;
   }
 }
@@ -136,74 +150,85 @@ CellRect growRect(int x0, int y0, RunUp runUp, Mark mark) {
 }
 
 // The column kernels of the settling pass: whole columns without branches, so they vectorise.
-// The new line becomes held line; marks the empty cells and returns how many line cells there were.
-// y 0 is the ring: never empty, never a new line, and it keeps the loop whole words.
-[[gnu::noinline]] int holdNewLine(int* __restrict cells, std::uint8_t* __restrict empty) {
-  int newLine = 0;
+// The planes of the cell bytes the first pass writes.
+enum : int { emptyPlane = 0, linePlane = 1, heldPlane = 2, newLinePlane = 3 };
+
+// Marks each cell of a column in one byte: empty, held line (the new line included), held, new
+// line. Reads only. y 0 is the ring: it keeps the loop whole words and is no cell.
+[[gnu::noinline]] void markCells(const int* __restrict cells, std::uint8_t* __restrict marks) {
   for (int y = 0; y <= kMaxY; ++y) {
     int v = cells[y];
-    newLine += v == mapNewLine;
-    cells[y] = v == mapNewLine ? mapHeldLine : v;
-    empty[y] = v == mapEmpty;
+    bool line = v == mapHeldLine || v == mapNewLine;
+    marks[y] = static_cast<std::uint8_t>((v == mapEmpty) | line << linePlane |
+                                         (line || v == mapHeldArea) << heldPlane |
+                                         (v == mapNewLine) << newLinePlane);
   }
-  empty[0] = 0;
-  return newLine;
+  marks[0] = 0;
 }
 
-// Marks the held cells of a column; returns how many there are.
-[[gnu::noinline]] int heldCells(const int* __restrict cells, std::uint8_t* __restrict free) {
-  int held = 0;
+constexpr Bits rowMask(int lo, int hi) {
+  Bits bits{};
+  for (int y = lo; y <= hi; ++y) bits[static_cast<std::size_t>(y >> 6)] |= 1ull << (y & 63);
+  return bits;
+}
+constexpr Bits kPlayRows = rowMask(kMinY, kMaxY);
+constexpr Bits kInnerRows = rowMask(kMinY + 1, kMaxY - 1);
+
+// The column's play cells as bytes, when they all hold 0 to 3 (the values between two messages);
+// false otherwise. Reads only.
+[[gnu::noinline]] bool cellBytes(const int* __restrict cells, std::uint8_t* __restrict bytes) {
+  unsigned outside = 0;
   for (int y = kMinY; y <= kMaxY; ++y) {
     int v = cells[y];
-    std::uint8_t h = (v == mapHeldLine) | (v == mapHeldArea);
-    free[y] = h;
-    held += h;
+    outside |= static_cast<unsigned>(v) & ~3u;
+    bytes[y] = static_cast<std::uint8_t>(v);
   }
-  return held;
+  return outside == 0;
 }
 
-// 1 where a cell is not empty.
-[[gnu::noinline]] void solidCells(const int* __restrict cells, std::uint8_t* __restrict out) {
-  for (int y = 0; y <= kMaxY; ++y) out[y] = cells[y] != mapEmpty;
+// From cell bytes of 0 to 3: the empty cells, the line cells (1 and 3) and the new line (3).
+void packValues(const std::uint8_t* bytes, Bits& empty, Bits& line, Bits& newLine) {
+  constexpr std::uint64_t kLow = 0x0101010101010101ull;
+  for (std::size_t i = 0; i < empty.size(); ++i) {
+    std::uint64_t e = 0, l = 0, n = 0;
+    for (int k = 0; k < 8; ++k) {
+      std::uint64_t eight;
+      std::memcpy(&eight, bytes + 64 * i + 8 * k, sizeof eight);
+      std::uint64_t low = eight & kLow, high = (eight >> 1) & kLow;
+      e |= packBytes(~(low | high) & kLow) << (8 * k);
+      l |= packBytes(low) << (8 * k);
+      if (std::uint64_t both = low & high) n |= packBytes(both) << (8 * k);
+    }
+    empty[i] = e & kPlayRows[i];
+    line[i] = l;
+    newLine[i] = n;
+  }
 }
 
-// 1 where the cell and both beside it are not empty.
-[[gnu::noinline]] void solidAround(const std::uint8_t* __restrict left, const std::uint8_t* __restrict mid,
-                                   const std::uint8_t* __restrict right, std::uint8_t* __restrict out) {
-  for (int y = 0; y < kStride; ++y) out[y] = left[y] & mid[y] & right[y];
-}
-
-// A column off the border: buried line cells become area, its two border cells line when held;
-// marks its held cells free and returns how many there are.
-[[gnu::noinline]] int settleInnerColumn(int* __restrict cells, const std::uint8_t* __restrict around,
-                                        std::uint8_t* __restrict free) {
-  int held = 0;
-  for (int y = kMinY + 1; y <= kMaxY - 1; ++y) {
+// Marks the held cells of a column.
+[[gnu::noinline]] void heldCells(const int* __restrict cells, std::uint8_t* __restrict held) {
+  for (int y = 0; y <= kMaxY; ++y) {
     int v = cells[y];
-    v += around[y - 1] & around[y] & around[y + 1] & (v == mapHeldLine);  // 1 becomes 2
-    cells[y] = v;
-    std::uint8_t h = (v == mapHeldLine) | (v == mapHeldArea);
-    free[y] = h;
-    held += h;
+    held[y] = (v == mapHeldLine) | (v == mapHeldArea);
   }
-  for (int y : {kMinY, kMaxY}) {
-    cells[y] = cells[y] != mapEmpty;
-    free[y] = static_cast<std::uint8_t>(cells[y]);
-    held += cells[y];
-  }
-  return held;
+  held[0] = 0;
 }
 
-// The first or last column: every held cell is line.
-[[gnu::noinline]] int settleBorderColumn(int* __restrict cells, std::uint8_t* __restrict free) {
-  int held = 0;
-  for (int y = kMinY; y <= kMaxY; ++y) {
-    int v = cells[y] != mapEmpty;
-    cells[y] = v;
-    free[y] = static_cast<std::uint8_t>(v);
-    held += v;
+// Bit y of the result: bits y - 1, y and y + 1 all set.
+Bits threeInARow(const Bits& b) {
+  Bits out;
+  for (std::size_t i = 0; i < b.size(); ++i) {
+    std::uint64_t below = (b[i] << 1) | (i > 0 ? b[i - 1] >> 63 : 0);
+    std::uint64_t above = (b[i] >> 1) | (i + 1 < b.size() ? b[i + 1] << 63 : 0);
+    out[i] = b[i] & below & above;
   }
-  return held;
+  return out;
+}
+
+int popcount(const Bits& b) {
+  int n = 0;
+  for (std::uint64_t w : b) n += std::popcount(w);
+  return n;
 }
 
 }  // namespace
@@ -212,11 +237,11 @@ CellRect growRect(int x0, int y0, RunUp runUp, Mark mark) {
 struct MapScanner::Work {
   enum : std::uint8_t { touchesEdge = 1, holdsBoss = 2 };
 
-  alignas(64) std::uint8_t column[kStride] = {};     // empty cells of the column at hand
-  alignas(64) std::uint8_t solid[3][kStride] = {};   // non-empty cells of three columns, rolling
-  alignas(64) std::uint8_t around[kStride] = {};     // non-empty in the column and both beside it
-  alignas(64) std::uint8_t freeBytes[kStride] = {};  // held cells of the column at hand
-  Bits free[field::kGridWidth] = {};                 // held cells in no rectangle yet
+  alignas(64) std::uint8_t marks[kStride] = {};  // the column at hand, as bytes
+  alignas(64) std::uint8_t heldBytes[kStride] = {};
+  Bits empty[field::kGridWidth] = {};  // empty cells, until the capture fills them
+  Bits line[field::kGridWidth] = {};   // held line cells
+  Bits free[field::kGridWidth] = {};   // held cells in no rectangle yet
   std::vector<Run> runs = std::vector<Run>(kMaxRuns);
   std::vector<int> parent = std::vector<int>(kMaxRuns);  // union-find over runs: regions of empty cells
   std::vector<std::uint8_t> flags = std::vector<std::uint8_t>(kMaxRuns);
@@ -358,11 +383,25 @@ int MapScanner::settleCapture() {
   int newLine = 0;
 
   for (int x = kMinX; x <= kMaxX; ++x) {
-    newLine += holdNewLine(grid[x], w.column);
-    Bits empty;
-    packColumn(w.column, empty);
+    Bits fresh;
+    if (cellBytes(grid[x], w.marks)) {
+      packValues(w.marks, w.empty[x], w.line[x], fresh);
+      for (std::size_t i = 0; i < fresh.size(); ++i) w.free[x][i] = ~w.empty[x][i] & kPlayRows[i];
+    } else {
+      // A value no settled field holds: every plane from its own test.
+      markCells(grid[x], w.marks);
+      packColumn(w.marks, emptyPlane, w.empty[x]);
+      packColumn(w.marks, linePlane, w.line[x]);
+      packColumn(w.marks, heldPlane, w.free[x]);
+      packColumn(w.marks, newLinePlane, fresh);
+    }
+    // The new line becomes held line.
+    for (std::size_t i = 0; i < fresh.size(); ++i)
+      for (std::uint64_t v = fresh[i]; v; v &= v - 1)
+        grid[x][static_cast<int>(i) * 64 + std::countr_zero(v)] = mapHeldLine;
+    newLine += popcount(fresh);
     w.columnStart[x] = runCount;
-    int n = runsOf(empty, runs + runCount);
+    int n = runsOf(w.empty[x], runs + runCount);
     bool edgeColumn = x == kMinX || x == kMaxX;
     for (int r = runCount; r < runCount + n; ++r) {
       parent[r] = r;
@@ -435,33 +474,58 @@ int MapScanner::settleCapture() {
       std::uint8_t f = flags[parent[r]];
       bool take = !(f & Work::holdsBoss) && (!(f & Work::touchesEdge) || takeEdge);
       if (!take) continue;
+      int length = runs[r].y1 - runs[r].y0 + 1;
       std::fill(grid[x] + runs[r].y0, grid[x] + runs[r].y1 + 1, static_cast<int>(mapHeldArea));
-      taken += runs[r].y1 - runs[r].y0 + 1;
+      clearBits(w.empty[x], runs[r].y0, length);
+      setBits(w.free[x], runs[r].y0, length);
+      taken += length;
     }
 
-  // Buried lines, the border as line, and the free held cells for the rectangles, column by column.
-  // A line cell is buried when no cell of the 3 x 3 block around it is empty; turning 1 into 2 or
-  // a border cell into 1 never changes which cells are empty, so one pass does all three.
-  solidCells(grid[kMinX], w.solid[kMinX % 3]);
+  // Buried lines and the border as line, on the columns' bits: a line cell is buried when no cell
+  // of the 3 x 3 block around it is empty. Turning 1 into 2 or a border cell into 1 changes no
+  // cell's emptiness, so every column reads the same solid cells.
+  auto solid = [&](int x) {
+    Bits b;
+    for (std::size_t i = 0; i < b.size(); ++i) b[i] = ~w.empty[x][i] & kPlayRows[i];
+    return b;
+  };
+  Bits left{}, mid = solid(kMinX);
   int held = 0;
   for (int x = kMinX; x <= kMaxX; ++x) {
-    if (x < kMaxX) solidCells(grid[x + 1], w.solid[(x + 1) % 3]);
+    Bits right = x < kMaxX ? solid(x + 1) : Bits{};
+    int* cells = grid[x];
+    Bits& freeCells = w.free[x];
     if (x > kMinX && x < kMaxX) {
-      solidAround(w.solid[(x - 1) % 3], w.solid[x % 3], w.solid[(x + 1) % 3], w.around);
-      held += settleInnerColumn(grid[x], w.around, w.freeBytes);
+      Bits block;
+      for (std::size_t i = 0; i < block.size(); ++i) block[i] = left[i] & mid[i] & right[i];
+      block = threeInARow(block);
+      for (std::size_t i = 0; i < block.size(); ++i)
+        for (std::uint64_t v = block[i] & w.line[x][i] & kInnerRows[i]; v; v &= v - 1)
+          cells[static_cast<int>(i) * 64 + std::countr_zero(v)] = mapHeldArea;
+      for (int y : {kMinY, kMaxY}) {
+        bool taken = cells[y] != mapEmpty;
+        cells[y] = taken;
+        freeCells[static_cast<std::size_t>(y >> 6)] &= ~(1ull << (y & 63));
+        freeCells[static_cast<std::size_t>(y >> 6)] |= static_cast<std::uint64_t>(taken) << (y & 63);
+      }
     } else {
-      held += settleBorderColumn(grid[x], w.freeBytes);
+      for (std::size_t i = 0; i < mid.size(); ++i)
+        for (std::uint64_t v = mid[i]; v; v &= v - 1)
+          cells[static_cast<int>(i) * 64 + std::countr_zero(v)] = mapHeldLine;
+      freeCells = mid;
     }
-    packColumn(w.freeBytes, w.free[x]);
+    held += popcount(freeCells);
+    left = mid;
+    mid = right;
   }
   w.heldCells = held;
   return taken;
 }
 
 int MapScanner::freeHeldCells(int x) {
-  int held = heldCells(gameData_->mapState[x], work_->freeBytes);
-  packColumn(work_->freeBytes, work_->free[x]);
-  return held;
+  heldCells(gameData_->mapState[x], work_->heldBytes);
+  packColumn(work_->heldBytes, 0, work_->free[x]);
+  return popcount(work_->free[x]);
 }
 
 void MapScanner::scanMap() {
