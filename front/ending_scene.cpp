@@ -1,6 +1,9 @@
 #include "front/ending_scene.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <limits>
 #include <string>
 
 #include "app/alert_engine.h"
@@ -58,13 +61,13 @@ pf::BitmapLabel* addLabel(pf::Node* parent, const std::string& text, const char*
 
 bool EndingScene::Count::advance(float dt) {
   if (!(remaining > 0)) return false;
-  int step = static_cast<int>(rate * dt);
-  if (step < 1 || remaining < static_cast<float>(step)) {
+  float step = std::trunc(rate * dt);  // whole units, kept a float so no rate can overflow it
+  if (step < 1 || remaining < step) {
     shown += remaining;
     remaining = 0;
   } else {
-    remaining -= static_cast<float>(step);
-    shown += static_cast<float>(step);
+    remaining -= step;
+    shown += step;
   }
   return true;
 }
@@ -159,7 +162,10 @@ int EndingScene::socialScore() {
       stars += hub->getIntegerForKey(kDSH_Key_stageRank, c, s);
       highScores += hub->getIntegerForKey(kDSH_Key_stageHighScore, c, s);
     }
-  return static_cast<int>(highScores / 1000.0) + static_cast<int>(100000 * stars);
+  // A damaged save may hold any numbers; the sum stays within an int.
+  double total = std::trunc(highScores / 1000.0) + 100000.0 * static_cast<double>(stars);
+  return static_cast<int>(
+      std::clamp(total, double(std::numeric_limits<int>::min()), double(std::numeric_limits<int>::max())));
 }
 
 void EndingScene::postSocialScore() {
