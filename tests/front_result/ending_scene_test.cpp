@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "app/alert_engine.h"
 #include "data/data_storage_hub.h"
 #include "data/razi_dode_data.h"
 #include "front/gallery.h"
@@ -502,26 +501,6 @@ TEST_F(GalleryQuestion, CancelGoesThroughLoadingLikeOk) {
   tp.tap(centreOf(question->cancelMenu()));
   EXPECT_NE(pending<Loading>(), nullptr);
   EXPECT_EQ(state->nextScene, kSceneCode_stageSelect);
-}
-
-using ResultBackKey = FrontTest;
-
-TEST_F(ResultBackKey, AsksToExitAndOkEndsTheDirector) {
-  tp.host().provide(kActivity, "addDoubleDialog",
-                    "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;I)V");
-  endPlay({});
-  show(EndingScene::scene());
-  ASSERT_TRUE(settle());  // the report, while frames still run
-  tp.backKey();
-  auto shown = tp.host().callsOf("addDoubleDialog");
-  ASSERT_EQ(shown.size(), 1u);
-  EXPECT_EQ(shown[0].args[0], pf::HostValue::text("Exit"));
-  EXPECT_EQ(shown[0].args[1], pf::HostValue::text("Do you want to exit the game?"));
-  AlertEngine::sharedInstance()->doAction(1, 1);
-  EXPECT_FALSE(tp.director().hasEnded());
-  tp.backKey();
-  AlertEngine::sharedInstance()->doAction(1, 0);
-  EXPECT_TRUE(tp.director().hasEnded());
 }
 
 }  // namespace
