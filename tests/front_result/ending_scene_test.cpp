@@ -181,8 +181,13 @@ const HighScoreCase kHighScores[] = {
 INSTANTIATE_TEST_SUITE_P(Scores, HighScore, ::testing::ValuesIn(kHighScores),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// The social network stand-in: logged in or not, and what reached it.
+// The social network stand-in: logged in or not, and what reached it. Plugged in until it goes.
 struct SocialRecord {
+  SocialRecord() = default;
+  SocialRecord(const SocialRecord&) = delete;
+  SocialRecord& operator=(const SocialRecord&) = delete;
+  ~SocialRecord() { SocialScoreLink::shared() = {}; }
+
   bool loggedIn = true;
   std::vector<int> posted;
   std::vector<pf::Object*> withdrawn;
