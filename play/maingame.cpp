@@ -11,6 +11,8 @@
 #include "data/razi_dode_data.h"
 #include "data/selected_map_data.h"
 #include "enemies/cumber_parent.h"
+#include "front/ending_scene.h"
+#include "front/show_time.h"
 #include "platform/actions/actions.h"
 #include "platform/app/director.h"
 #include "platform/base/log.h"
@@ -48,12 +50,12 @@ Maingame* Maingame::create() {
 }
 
 Maingame::SceneMaker& Maingame::clearShowMaker() {
-  static SceneMaker maker = nullptr;
+  static SceneMaker maker = &ShowTime::scene;
   return maker;
 }
 
 Maingame::SceneMaker& Maingame::resultMaker() {
-  static SceneMaker maker = nullptr;
+  static SceneMaker maker = &EndingScene::scene;
   return maker;
 }
 

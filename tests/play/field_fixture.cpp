@@ -78,6 +78,12 @@ void FieldTest::record(std::initializer_list<HubBlock> blocks) {
   }
 }
 
+void SceneTest::SetUp() {
+  FieldTest::SetUp();
+  Maingame::clearShowMaker() = nullptr;
+  Maingame::resultMaker() = nullptr;
+}
+
 void SceneTest::startPlay(int chapter, int stage) {
   SelectedMapData::sharedInstance()->selectedChapter = chapter;
   SelectedMapData::sharedInstance()->selectedStage = stage;
