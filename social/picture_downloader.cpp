@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr const char* kTimeoutSetting = "picture_timeout_s";
-
 bool isWebAddress(const std::string& url) {
   std::string head;
   for (char c : url.substr(0, 8)) head += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -172,7 +170,7 @@ void PictureDownloader::t_function() {
 bool PictureDownloader::fetch(const std::string& url, std::string* body) const {
   CURL* h = curl_easy_init();
   if (!h) return false;
-  long timeout = pf::settings::getInt(kTimeoutSetting);
+  long timeout = pf::settings::getInt(pf::settings::kPictureTime);
   if (timeout <= 0) timeout = kDefaultTimeoutS;
   Chunk chunk;
   curl_easy_setopt(h, CURLOPT_URL, url.c_str());

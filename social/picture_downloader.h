@@ -32,7 +32,7 @@ class PictureDownloader : public pf::Node {
   static constexpr std::size_t kMaxEntries = 128;
   static constexpr long kMaxRedirects = 5;
   static constexpr long kConnectTimeoutS = 10;
-  static constexpr long kDefaultTimeoutS = 30;  // the setting "picture_timeout_s" overrides it
+  static constexpr long kDefaultTimeoutS = 30;  // unless the picture time-out setting says otherwise
   static constexpr long kLowSpeedBytes = 64;    // a transfer slower than this ...
   static constexpr long kLowSpeedSeconds = 10;  // ... for this long has stalled
   static constexpr int kRetryFrames = 60;
