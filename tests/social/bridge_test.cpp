@@ -1,6 +1,7 @@
 // Tests social/fb_connector.h and social/fb_delegator.h: the host requests, their keyed answers,
 // the login's identity and the streamed lists, against a scripted host.
 #include <nlohmann/json.hpp>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -102,6 +103,9 @@ struct SingleCase {
   const char* answer;
   json handed;
 };
+void PrintTo(const SingleCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class SingleAnswers : public SocialTest, public ::testing::WithParamInterface<SingleCase> {};
 
@@ -177,6 +181,9 @@ struct LoginCase {
   std::string nameAfter;
   int errorHanded;
 };
+void PrintTo(const LoginCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class LoginAnswers : public SocialTest, public ::testing::WithParamInterface<LoginCase> {};
 

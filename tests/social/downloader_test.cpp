@@ -1,5 +1,6 @@
 // Tests social/picture_downloader.h through its three owners (social/fb_connector.h,
 // social/moreapps_resource.h, social/house_ad_resource.h) against a loopback picture server.
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,9 @@ struct DownloadCase {
   bool picture;
   int width = 0, height = 0;
 };
+void PrintTo(const DownloadCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class Downloads : public Pictures, public ::testing::WithParamInterface<DownloadCase> {};
 

@@ -2,6 +2,7 @@
 // stored chain of slots across restarts, and the retried "timestamp".
 #include <filesystem>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -216,6 +217,9 @@ struct CycleCase {
   std::vector<Slot> slots;
   std::vector<int> kept;
 };
+void PrintTo(const CycleCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class CyclicHistory : public History, public ::testing::WithParamInterface<CycleCase> {};
 
