@@ -1,5 +1,6 @@
 // Tests social/picture_downloader.h through its three owners (social/fb_connector.h,
 // social/moreapps_resource.h, social/house_ad_resource.h) against a loopback picture server.
+#include <cstdlib>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -117,6 +118,23 @@ TEST_F(Pictures, ARedirectLoopStopsAfterFiveRedirects) {
   pf::Ref<DownImg> img(icon("/loop"));
   ASSERT_TRUE(settle());
   EXPECT_EQ(server.hits("/loop"), 6) << "the first request and five redirects";
+}
+
+TEST_F(Pictures, AHostThatFailsItsTlsCheckFailsItsOwnEntryOnly) {
+  std::string dir = tp.writablePath();
+  std::string cmd = "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 -keyout " + dir +
+                    "key.pem -out " + dir + "cert.pem >/dev/null 2>&1";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  PictureServer selfSigned(dir + "cert.pem", dir + "key.pem");
+  ASSERT_TRUE(selfSigned.start());
+  pf::Ref<DownImg> refused(dynamic_cast<DownImg*>(
+      MoreappsResource::sharedInstance()->getProfileSprite(selfSigned.base() + "/png/10x10/tls.png")));
+  pf::Ref<DownImg> next(icon("/png/10x10/after.png"));
+  ASSERT_TRUE(settle());
+  EXPECT_FALSE(refused->downloaded());
+  EXPECT_EQ(selfSigned.totalHits(), 0) << "refused before any request";
+  EXPECT_TRUE(next->downloaded());
+  selfSigned.stop();
 }
 
 TEST_F(Pictures, OneTransferPerAddressAndThenACachedSpriteOnTheSameTexture) {

@@ -15,7 +15,13 @@ std::string asText(const std::vector<uint8_t>& bytes) {
 
 }  // namespace
 
-PictureServer::PictureServer() : http_(std::make_unique<httplib::Server>()) {
+PictureServer::PictureServer() : PictureServer(std::make_unique<httplib::Server>(), false) {}
+
+PictureServer::PictureServer(const std::string& certFile, const std::string& keyFile)
+    : PictureServer(std::make_unique<httplib::SSLServer>(certFile.c_str(), keyFile.c_str()), true) {}
+
+PictureServer::PictureServer(std::unique_ptr<httplib::Server> http, bool tls)
+    : http_(std::move(http)), tls_(tls) {
   http_->set_keep_alive_timeout(0);
   auto png = [](int w, int h) { return asText(solidPng(w, h)); };
   http_->Get(R"(/png/(\d+)x(\d+)/.*)", [this, png](const httplib::Request& req, httplib::Response& res) {
@@ -117,7 +123,7 @@ bool PictureServer::start() {
 }
 
 std::string PictureServer::base() const {
-  return "http://127.0.0.1:" + std::to_string(port_);
+  return (tls_ ? "https://127.0.0.1:" : "http://127.0.0.1:") + std::to_string(port_);
 }
 
 void PictureServer::stop() {

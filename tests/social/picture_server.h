@@ -23,12 +23,14 @@ class Server;
 class PictureServer {
  public:
   PictureServer();
+  // Over TLS, with this certificate and private key (PEM files).
+  PictureServer(const std::string& certFile, const std::string& keyFile);
   ~PictureServer();
   PictureServer(const PictureServer&) = delete;
   PictureServer& operator=(const PictureServer&) = delete;
 
   bool start();
-  std::string base() const;  // "http://127.0.0.1:<port>"
+  std::string base() const;  // "http://127.0.0.1:<port>" ("https://..." over TLS)
   void stop();               // ends held and slow answers first
   void release();            // lets every held answer go
 
@@ -39,12 +41,14 @@ class PictureServer {
   std::string lastQuery() const;  // e.g. "type=square"
 
  private:
+  explicit PictureServer(std::unique_ptr<httplib::Server> http, bool tls);
   void note(const std::string& path, const std::string& agent, const std::string& query);
   void waitForRelease();
 
   std::unique_ptr<httplib::Server> http_;
   std::thread thread_;
   int port_ = 0;
+  bool tls_ = false;
   mutable std::mutex m_;
   mutable std::condition_variable cv_;
   bool stopping_ = false;
