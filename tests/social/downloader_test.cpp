@@ -284,14 +284,14 @@ TEST_F(Pictures, DownloadedPicturesComeBackAfterAGraphicsReload) {
 }
 
 TEST_F(Pictures, TheCacheKeepsABoundedNumberOfAddresses) {
-  const int total = static_cast<int>(PictureDownloader::kMaxEntries) + 12;
+  const int total = 140;  // 12 more than the 128 addresses kept
   for (int i = 0; i < total; i += 20) {
     std::vector<pf::Ref<DownImg>> batch;
     for (int j = i; j < i + 20 && j < total; ++j) batch.emplace_back(icon("/png/2x2/n" + std::to_string(j)));
     ASSERT_TRUE(settle());
     for (auto& b : batch) EXPECT_TRUE(b->downloaded());
   }
-  EXPECT_EQ(MoreappsResource::sharedInstance()->entryCount(), PictureDownloader::kMaxEntries);
+  EXPECT_EQ(MoreappsResource::sharedInstance()->entryCount(), 128u);
   pf::Ref<DownImg> oldest(icon("/png/2x2/n0"));
   ASSERT_TRUE(settle());
   EXPECT_TRUE(oldest->downloaded());
