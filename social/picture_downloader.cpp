@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <new>
 
+#include "net/bramble.h"
 #include "platform/app/director.h"
 #include "platform/base/log.h"
 #include "platform/base/settings.h"
@@ -27,6 +28,10 @@ struct Chunk {
 };
 
 }  // namespace
+
+PictureDownloader::PictureDownloader(std::string owner) : owner_(std::move(owner)) {
+  Bramble::get();  // the server client sets the HTTP library up, once for the process
+}
 
 std::size_t PictureDownloader::WriteMemoryCallback(char* data, std::size_t size, std::size_t count,
                                                    void* chunk) {

@@ -49,7 +49,7 @@ class PictureDownloader : public pf::Node {
   static std::size_t WriteMemoryCallback(char* data, std::size_t size, std::size_t count, void* chunk);
 
  protected:
-  explicit PictureDownloader(std::string owner) : owner_(std::move(owner)) {}
+  explicit PictureDownloader(std::string owner);
 
   // The sprite for url: a cached picture through cached(texture), else the placeholder that
   // placeholder() makes (null: nothing is queued and null is returned), queued for the picture.
