@@ -20,6 +20,7 @@
 #include "platform/scene/menu.h"
 #include "platform/scene/sprite.h"
 #include "play/game_data.h"
+#include "social/fb_connector.h"
 
 namespace {
 
@@ -253,6 +254,22 @@ TEST_F(SocialScore, TheAnswerIsWithdrawnBeforeTheResultLeaves) {
   tp.tap(centreOf(result->okMenu()));
   ASSERT_NE(pending<Loading>(), nullptr);
   EXPECT_EQ(social.withdrawn, std::vector<pf::Object*>{result});
+}
+
+// Left as it is, the result screen posts through the social bridge to the host's social class.
+TEST_F(SocialScore, ByDefaultThePostReachesTheHostsSocialNetwork) {
+  tp.host().provide("com.nuvoka.lib.FBConnectorBase", "fb_sendScore", "(Ljava/lang/String;II)V");
+  SocialScoreLink::shared() = SocialScoreLink::bridge();
+  FBConnector::get()->setUser("1000234");
+  FBConnector::get()->setUserName("Ann");
+  endPlay({.chapter = 2, .stage = 2, .cleared = true, .stars = 1, .score = 10});
+  show(EndingScene::scene());
+  auto calls = tp.host().callsOf("fb_sendScore");
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].args[0].s, "1000234");
+  EXPECT_EQ(calls[0].args[1].i, 100000);  // one star, no high score of a thousand
+  FBConnector::get()->setUserName("");
+  FBConnector::get()->setUser("");
 }
 
 // ---- entering: sounds and the count chain

@@ -31,6 +31,9 @@ TEST(JvmHost, SkippedUnderSanitizers) {
 #include "platform/host/jni_host.h"
 #include "platform/scene/menu.h"
 #include "platform/storage/files.h"
+#include "platform/storage/user_defaults.h"
+#include "social/fb_connector.h"
+#include "social/fb_jni_helper.h"
 #include "tests/support/answer_recorder.h"
 
 extern "C" jint JNI_OnLoad(JavaVM* vm, void* reserved);
@@ -89,15 +92,15 @@ struct Jvm {
     env->DeleteLocalRef(c);
   }
 
-  void setStatic(const char* field, const char* sig, jobject value) {
-    jclass c = env->FindClass(kActivity);
+  void setStatic(const char* field, const char* sig, jobject value, const char* cls = kActivity) {
+    jclass c = env->FindClass(cls);
     env->SetStaticObjectField(c, env->GetStaticFieldID(c, field, sig), value);
     env->DeleteLocalRef(c);
   }
 
   // The calls the stand-in host recorded, in order.
-  std::vector<std::string> hostCalls() {
-    jclass c = env->FindClass(kActivity);
+  std::vector<std::string> hostCalls(const char* cls = kActivity) {
+    jclass c = env->FindClass(cls);
     auto arr = static_cast<jobjectArray>(
         env->CallStaticObjectMethod(c, env->GetStaticMethodID(c, "calls", "()[Ljava/lang/String;")));
     check("calls");
@@ -319,6 +322,92 @@ TEST_F(JvmHostTest, AThrowingHostMethodAnswersNothingAndLeavesNoException) {
   EXPECT_TRUE(pf::logContains("broken on purpose"));
   EXPECT_EQ(h.call(c, "com.nuvoka.lib.FBConnectorBase", "getUDID", "()Ljava/lang/String;", {}).s,
             "stand-in-udid");
+}
+
+// The social network's answers come from the stand-in's own thread through the three entries.
+struct SocialAnswers : pf::Object {
+  std::vector<nlohmann::json> got;
+  std::thread::id mainThread = std::this_thread::get_id();
+  bool onMainThread = false;
+  void answer(nlohmann::json j) {
+    got.push_back(std::move(j));
+    onMainThread = std::this_thread::get_id() == mainThread;
+  }
+  ~SocialAnswers() override { FBDelegator::getInstance()->removeTarget(this); }
+};
+
+class JvmSocialTest : public JvmHostTest {
+ protected:
+  void SetUp() override {
+    JvmHostTest::SetUp();
+    jvm().callStatic(kConnector, "clearCalls", "()V");
+    pf::UserDefaultStore::shared().useMemory();
+    pf::UserDefaultStore::shared().clear();
+    FBJniHelper::getInstance()->setJNI();
+    FBConnector::get()->myInit();
+  }
+  void drainSocial() { jvm().callStatic(kConnector, "drain", "()V"); }
+  FBSelector sel() { return fbSel(&SocialAnswers::answer); }
+};
+
+TEST_F(JvmSocialTest, ALoginAnsweredFromTheHostsThreadLinksTheAccountOnTheRenderingThread) {
+  SocialAnswers scene;
+  int key = FBConnector::get()->login(&scene, sel());
+  ASSERT_GT(key, 0);
+  EXPECT_EQ(jvm().hostCalls(kConnector), std::vector<std::string>{"fb_login|" + std::to_string(key)});
+  drainSocial();
+  EXPECT_TRUE(scene.got.empty());
+  EXPECT_FALSE(FBConnector::get()->isLogin());
+  frame();
+  ASSERT_EQ(scene.got.size(), 1u);
+  EXPECT_TRUE(scene.onMainThread);
+  EXPECT_EQ(scene.got[0]["user"]["name"], "Ann");
+  EXPECT_TRUE(FBConnector::get()->isLogin());
+  EXPECT_EQ(pf::UserDefaultStore::shared().getString("FBuserID"), "1000777");
+}
+
+TEST_F(JvmSocialTest, AFailedLoginKeepsTheLinkedAccount) {
+  pf::UserDefaultStore::shared().setString("FBuserID", "1000234");
+  jvm().setStatic("loginAnswer", "Ljava/lang/String;", jvm().text("{\"error\":1}"), kConnector);
+  SocialAnswers scene;
+  FBConnector::get()->login(&scene, sel());
+  drainSocial();
+  frame();
+  jvm().setStatic("loginAnswer", "Ljava/lang/String;",
+                  jvm().text("{\"error\":0,\"user\":{\"id\":\"1000777\",\"name\":\"Ann\"}}"), kConnector);
+  ASSERT_EQ(scene.got.size(), 1u);
+  EXPECT_EQ(scene.got[0]["error"], 1);
+  EXPECT_EQ(pf::UserDefaultStore::shared().getString("FBuserID"), "1000234");
+  EXPECT_FALSE(FBConnector::get()->isLogin());
+}
+
+TEST_F(JvmSocialTest, AStreamedScoreListAndARequestToAFriend) {
+  pf::UserDefaultStore::shared().setString("FBuserID", "1000777");
+  FBConnector::get()->setup("205948516174823");
+  jclass str = jvm().env->FindClass("java/lang/String");
+  jobjectArray pieces = jvm().env->NewObjectArray(2, str, nullptr);
+  jvm().env->SetObjectArrayElement(pieces, 0,
+                                   jvm().text(R"({"user":{"id":"1001","name":"Bo"},"score":300})"));
+  jvm().env->SetObjectArrayElement(pieces, 1,
+                                   jvm().text(R"({"user":{"id":"1002","name":"\ud55c"},"score":-1})"));
+  jvm().setStatic("listPieces", "[Ljava/lang/String;", pieces, kConnector);
+  SocialAnswers scene;
+  int scores = FBConnector::get()->getScores(&scene, sel());
+  std::string message = "\xED\x95\x9C has sent you a BRUSH. \xF0\x9F\x8E\xA8";
+  int request = FBConnector::get()->sendRequest("1001", message, "with", &scene, sel());
+  drainSocial();
+  frame();
+  std::vector<std::string> calls = jvm().hostCalls(kConnector);
+  ASSERT_EQ(calls.size(), 2u);
+  EXPECT_EQ(calls[0], "fb_getscores|205948516174823|1000777|" + std::to_string(scores));
+  EXPECT_EQ(calls[1], "fb_sendRequest|1001|" + message + "|with|" + std::to_string(request));
+  ASSERT_EQ(scene.got.size(), 2u);
+  EXPECT_EQ(scene.got[0], nlohmann::json::parse(R"([{"user":{"id":"1001","name":"Bo"},"score":300},
+                                                    {"user":{"id":"1002","name":"\ud55c"},"score":-1}])"));
+  EXPECT_EQ(scene.got[1], nlohmann::json({{"error", 0}, {"id", "1001"}}));
+  EXPECT_EQ(FBDelegator::getInstance()->bufferedLists(), 0u);
+  jvm().setStatic("listPieces", "[Ljava/lang/String;", jvm().env->NewObjectArray(0, str, nullptr),
+                  kConnector);
 }
 
 }  // namespace
