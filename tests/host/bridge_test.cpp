@@ -1,4 +1,6 @@
-// The host bridge against a scripted host: keyed purchase and URL answers, prices, dialogs.
+// Tests app/jni_tasker.h, app/in_app_delegator.h, app/url_delegator.h and app/alert_engine.h: the
+// host bridge against a scripted host: keyed purchase and URL answers, prices, dialogs.
+// against a scripted host: keyed purchase and URL answers, prices, dialogs.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -37,6 +39,8 @@ class BridgeTest : public ::testing::Test {
     host.provide(kActivity, "addSingleDialog", kSingle);
     host.provide(kActivity, "addDoubleDialog", kDouble);
     pf::setHost(&host);
+    // The bridge lives for the process: it fetches this case's activity.
+    JNITasker::getInstance()->setJNI(kActivity);
   }
   void TearDown() override { pf::setHost(nullptr); }
 
@@ -110,6 +114,8 @@ TEST_F(BridgeTest, PriceText) {
 TEST_F(BridgeTest, AMissingHostMethodSendsAndRegistersNothing) {
   AnswerRecorder o;
   JNITasker* t = JNITasker::getInstance();
+  const std::size_t purchases = InAppDelegator::sharedInstance()->pending();
+  const std::size_t urls = URLDelegator::sharedInstance()->pending();
   struct Case {
     const char* method;
     int (*send)(JNITasker*, AnswerRecorder&);
@@ -132,8 +138,8 @@ TEST_F(BridgeTest, AMissingHostMethodSendsAndRegistersNothing) {
     EXPECT_EQ(c.send(t, o), 0) << c.method;
   }
   EXPECT_TRUE(host.calls().size() == 1u && host.calls()[0].method == "getActivity");
-  EXPECT_EQ(InAppDelegator::sharedInstance()->pending(), 0u);
-  EXPECT_EQ(URLDelegator::sharedInstance()->pending(), 0u);
+  EXPECT_EQ(InAppDelegator::sharedInstance()->pending(), purchases);
+  EXPECT_EQ(URLDelegator::sharedInstance()->pending(), urls);
   InAppDelegator::sharedInstance()->sendInAppData("ruby10", 1, 1);
   EXPECT_TRUE(o.purchases.empty());
 
@@ -147,6 +153,8 @@ TEST_F(BridgeTest, AMissingHostMethodSendsAndRegistersNothing) {
 TEST_F(BridgeTest, NoActivityMeansNoCalls) {
   host.setActivityMissing(kActivity, true);
   JNITasker* t = JNITasker::getInstance();
+  t->setJNI(kActivity);
+  host.clearCalls();
   EXPECT_FALSE(t->hasActivity());
   t->callJava_simple("setAD");
   t->callJava_openApp("com.nuvoka.x");
