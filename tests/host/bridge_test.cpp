@@ -1,6 +1,5 @@
 // Tests app/jni_tasker.h, app/in_app_delegator.h, app/url_delegator.h and app/alert_engine.h: the
 // host bridge against a scripted host: keyed purchase and URL answers, prices, dialogs.
-// against a scripted host: keyed purchase and URL answers, prices, dialogs.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -39,7 +38,9 @@ class BridgeTest : public ::testing::Test {
     host.provide(kActivity, "addSingleDialog", kSingle);
     host.provide(kActivity, "addDoubleDialog", kDouble);
     pf::setHost(&host);
-    // The bridge lives for the process: it fetches this case's activity.
+    // The bridge lives for the process: it fetches this case's activity, once.
+    JNITasker::getInstance();
+    host.clearCalls();
     JNITasker::getInstance()->setJNI(kActivity);
   }
   void TearDown() override { pf::setHost(nullptr); }
