@@ -32,6 +32,7 @@ TEST(JvmHost, SkippedUnderSanitizers) {
 #include "platform/scene/menu.h"
 #include "platform/storage/files.h"
 #include "platform/storage/user_defaults.h"
+#include "process_jvm.h"
 #include "social/fb_connector.h"
 #include "social/fb_jni_helper.h"
 #include "tests/support/answer_recorder.h"
@@ -43,21 +44,15 @@ namespace {
 constexpr const char* kActivity = "com/nuvoka/lib/QVActivityBase";
 constexpr const char* kConnector = "com/nuvoka/lib/FBConnectorBase";
 
-// One JVM per process (a process cannot create a second one); the library is loaded once.
+// The process's JVM; the library is loaded once.
 struct Jvm {
   JavaVM* vm = nullptr;
   JNIEnv* env = nullptr;
 
   Jvm() {
-    std::string cp = std::string("-Djava.class.path=") + QV_HOST_JAR;
-    JavaVMOption opts[] = {{const_cast<char*>(cp.c_str()), nullptr},
-                           {const_cast<char*>("-Xcheck:jni"), nullptr},
-                           {const_cast<char*>("-Xrs"), nullptr}};
-    JavaVMInitArgs args{JNI_VERSION_1_6, 3, opts, JNI_FALSE};
-    if (JNI_CreateJavaVM(&vm, reinterpret_cast<void**>(&env), &args) != JNI_OK) {
-      vm = nullptr;
-      return;
-    }
+    vm = processJvm();
+    env = processJvmEnv();
+    if (!vm) return;
     pf::setLogToStderr(false);
     callStatic(kActivity, "load", "(Ljava/lang/String;)V", text(QV_GAME_LIBRARY));
   }

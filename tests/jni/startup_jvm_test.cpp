@@ -29,6 +29,7 @@ TEST(StartupThroughJni, SkippedUnderSanitizers) {
 #include "platform/storage/files.h"
 #include "platform/storage/user_defaults.h"
 #include "platform/sys/threads.h"
+#include "process_jvm.h"
 
 namespace {
 
@@ -37,10 +38,9 @@ struct Java {
   JNIEnv* env = nullptr;
 
   bool start() {
-    std::string cp = std::string("-Djava.class.path=") + QV_HOST_JAR;
-    JavaVMOption opts[] = {{const_cast<char*>(cp.c_str()), nullptr}, {const_cast<char*>("-Xrs"), nullptr}};
-    JavaVMInitArgs args{JNI_VERSION_1_6, 2, opts, JNI_FALSE};
-    return JNI_CreateJavaVM(&vm, reinterpret_cast<void**>(&env), &args) == JNI_OK;
+    vm = processJvm();
+    env = processJvmEnv();
+    return vm != nullptr;
   }
 
   // The static method, or null (a failure) when the stand-in lacks it.
