@@ -414,13 +414,21 @@ int MapScanner::settleCapture() {
     // not that root already (runs met on the way mostly point at it).
     int a = w.columnStart[x - 1], aEnd = w.columnStart[x];
     int b = w.columnStart[x], bEnd = runCount;
+    // The root found for the last left run stays a member of its region even after a join, so a
+    // run may point at it; only a join itself needs true roots.
     int rootOfB = -1;
+    int lastA = -1, rootOfLastA = -1;
     while (a < aEnd && b < bEnd) {
       if (runs[a].y0 <= runs[b].y1 && runs[b].y0 <= runs[a].y1) {
         if (rootOfB < 0) {
-          rootOfB = parent[b] = w.root(a);
+          if (a != lastA) {
+            lastA = a;
+            rootOfLastA = w.root(a);
+          }
+          rootOfB = parent[b] = rootOfLastA;
         } else if (parent[a] != rootOfB) {
           int other = w.root(a);
+          rootOfB = w.root(rootOfB);
           if (other != rootOfB) {
             parent[std::max(other, rootOfB)] = std::min(other, rootOfB);
             rootOfB = std::min(other, rootOfB);
@@ -464,8 +472,7 @@ int MapScanner::settleCapture() {
     if (flags[r]) flags[parent[r]] |= flags[r];
   }
   bool bossAtEdge = false;
-  for (int r = 0; r < runCount; ++r)
-    bossAtEdge = bossAtEdge || flags[r] == (Work::touchesEdge | Work::holdsBoss);
+  for (int r = 0; r < runCount; ++r) bossAtEdge |= flags[r] == (Work::touchesEdge | Work::holdsBoss);
   bool takeEdge = hasBossRegion && !bossAtEdge;
 
   int taken = newLine;
