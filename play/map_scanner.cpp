@@ -60,21 +60,28 @@ int firstSet(const Bits& bits, int from) {
 
 // The number of set bits in a row from `from` upwards.
 int runFrom(const Bits& bits, int from) {
-  int n = 0;
-  for (std::size_t i = static_cast<std::size_t>(from >> 6), shift = static_cast<std::size_t>(from & 63);
-       i < bits.size(); ++i, shift = 0) {
-    int ones = std::countr_one(bits[i] >> shift);
+  std::size_t i = static_cast<std::size_t>(from >> 6);
+  int shift = from & 63;
+  int n = std::countr_one(bits[i] >> shift);
+  if (n < 64 - shift) return n;  // most runs end in the word they start in
+  while (++i < bits.size()) {
+    int ones = std::countr_one(bits[i]);
     n += ones;
-    if (ones < 64 - static_cast<int>(shift)) break;
+    if (ones < 64) break;
   }
   return n;
 }
 
 // Clears bits y0 .. y0 + count - 1.
 void clearBits(Bits& bits, int y0, int count) {
+  int lo = y0 & 63;
+  if (lo + count < 64) {
+    bits[static_cast<std::size_t>(y0 >> 6)] &= ~(((1ull << count) - 1) << lo);
+    return;
+  }
   for (int y = y0, end = y0 + count; y < end;) {
-    int word = y >> 6, lo = y & 63, n = std::min(end - y, 64 - lo);
-    std::uint64_t mask = n == 64 ? ~0ull : ((1ull << n) - 1) << lo;
+    int word = y >> 6, at = y & 63, n = std::min(end - y, 64 - at);
+    std::uint64_t mask = n == 64 ? ~0ull : ((1ull << n) - 1) << at;
     bits[static_cast<std::size_t>(word)] &= ~mask;
     y += n;
   }
@@ -225,9 +232,15 @@ Bits threeInARow(const Bits& b) {
   return out;
 }
 
+// Counted in the word (a target without a population count instruction would call out for it).
 int popcount(const Bits& b) {
   int n = 0;
-  for (std::uint64_t w : b) n += std::popcount(w);
+  for (std::uint64_t x : b) {
+    x = x - ((x >> 1) & 0x5555555555555555ull);
+    x = (x & 0x3333333333333333ull) + ((x >> 2) & 0x3333333333333333ull);
+    x = (x + (x >> 4)) & 0x0f0f0f0f0f0f0f0full;
+    n += static_cast<int>((x * 0x0101010101010101ull) >> 56);
+  }
   return n;
 }
 
