@@ -156,8 +156,9 @@ CellRect growRect(int x0, int y0, RunUp runUp, Mark mark) {
   return {x0, y0, width, height};
 }
 
-// The column kernels of the settling pass: whole columns without branches, so they vectorise.
-// The planes of the cell bytes the first pass writes.
+// The column kernels: whole columns without branches, so they vectorise.
+
+// The planes of the cell bytes of a column holding a value outside 0 to 3.
 enum : int { emptyPlane = 0, linePlane = 1, heldPlane = 2, newLinePlane = 3 };
 
 // Marks each cell of a column in one byte: empty, held line (the new line included), held, new
@@ -385,7 +386,8 @@ int MapScanner::scoreFor(int count) {
 //   touches no edge: then the ground along the edge is taken instead;
 // - every other region is enclosed and taken.
 // The new line becomes held line; then buried lines become area and held cells on the border
-// become line. Both passes read whole columns, so they run over the rows without branching.
+// become line. The grid is read once, a column at a time; the rest works on the columns' bits
+// and writes only the cells that change.
 int MapScanner::settleCapture() {
   Work& w = *work_;
   field::Grid& grid = gameData_->mapState;
