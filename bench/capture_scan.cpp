@@ -4,10 +4,11 @@
 //   scan_us   the scan of one field, rectangles and messages included
 //   pass_us   the plain pass over the same field
 //   ratio     scan_us / pass_us
+//   scan_median_us, pass_median_us, median_ratio: the same for the field in the middle
 // Fields: an empty one (the boss's region floods the whole field), a half-captured one with a
 // pocket to take, a lattice of small held islands, and two seeded families of 31 each: fields as a
 // play leaves them (a start shape, captures and crashed cells, with the next line just closed) and
-// held-island patterns.
+// held-island patterns, and both together.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -184,9 +185,11 @@ void runScan(benchmark::State& state, Build build) {
 
   double scanSeconds = 0, passSeconds = 0;
   double rects = 0, score = 0, share = 0;
+  std::vector<double> scanOf(fields.size()), passOf(fields.size());
   for (auto _ : state) {
     double scanned = 0;
-    for (Field& f : fields) {
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+      Field& f = fields[i];
       std::memcpy(g.mapState, f.grid, sizeof(field::Grid));
       *g.mainCumberPoint = f.boss;
       auto t0 = Clock::now();
@@ -198,8 +201,12 @@ void runScan(benchmark::State& state, Build build) {
       onePass(g.mapState);
       benchmark::ClobberMemory();
       auto t3 = Clock::now();
-      scanned += std::chrono::duration<double>(t1 - t0).count();
-      passSeconds += std::chrono::duration<double>(t3 - t2).count();
+      double scan = std::chrono::duration<double>(t1 - t0).count();
+      double pass = std::chrono::duration<double>(t3 - t2).count();
+      scanned += scan;
+      passSeconds += pass;
+      scanOf[i] += scan;
+      passOf[i] += pass;
       rects += static_cast<double>(scanner->visibleSprite()->plainRects().size());
       score += hud->score;
       share += hud->share;
@@ -212,6 +219,15 @@ void runScan(benchmark::State& state, Build build) {
   state.counters["scan_us"] = scanSeconds / runs * 1e6;
   state.counters["pass_us"] = passSeconds / runs * 1e6;
   state.counters["ratio"] = scanSeconds / passSeconds;
+  // The field in the middle: the median of the per-field times.
+  auto median = [&](std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    std::size_t n = v.size();
+    return (n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2) / static_cast<double>(state.iterations()) * 1e6;
+  };
+  state.counters["scan_median_us"] = median(scanOf);
+  state.counters["pass_median_us"] = median(passOf);
+  state.counters["median_ratio"] = median(scanOf) / median(passOf);
   state.counters["rects"] = rects / runs;
   state.counters["score"] = score / runs;
   state.counters["held_share"] = share / runs;
@@ -233,6 +249,15 @@ void BM_ScanPlayerFields(benchmark::State& state) {
 void BM_ScanHeldIslandPatterns(benchmark::State& state) {
   runScan(state, heldIslands);
 }
+std::vector<Field> sixtyTwoFields(GameData& g, MapScanner& scanner) {
+  std::vector<Field> all = playerFields(g, scanner);
+  std::vector<Field> islands = heldIslands(g, scanner);
+  all.insert(all.end(), islands.begin(), islands.end());
+  return all;
+}
+void BM_ScanSixtyTwoFields(benchmark::State& state) {
+  runScan(state, sixtyTwoFields);
+}
 
 }  // namespace
 
@@ -241,3 +266,4 @@ BENCHMARK(BM_ScanHalfCapturedField)->UseManualTime()->Unit(benchmark::kMicroseco
 BENCHMARK(BM_ScanManyIslands)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ScanPlayerFields)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ScanHeldIslandPatterns)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ScanSixtyTwoFields)->UseManualTime()->Unit(benchmark::kMicrosecond);

@@ -60,21 +60,28 @@ int firstSet(const Bits& bits, int from) {
 
 // The number of set bits in a row from `from` upwards.
 int runFrom(const Bits& bits, int from) {
-  int n = 0;
-  for (std::size_t i = static_cast<std::size_t>(from >> 6), shift = static_cast<std::size_t>(from & 63);
-       i < bits.size(); ++i, shift = 0) {
-    int ones = std::countr_one(bits[i] >> shift);
+  std::size_t i = static_cast<std::size_t>(from >> 6);
+  int shift = from & 63;
+  int n = std::countr_one(bits[i] >> shift);
+  if (n < 64 - shift) return n;  // most runs end in the word they start in
+  while (++i < bits.size()) {
+    int ones = std::countr_one(bits[i]);
     n += ones;
-    if (ones < 64 - static_cast<int>(shift)) break;
+    if (ones < 64) break;
   }
   return n;
 }
 
 // Clears bits y0 .. y0 + count - 1.
 void clearBits(Bits& bits, int y0, int count) {
+  int lo = y0 & 63;
+  if (lo + count < 64) {
+    bits[static_cast<std::size_t>(y0 >> 6)] &= ~(((1ull << count) - 1) << lo);
+    return;
+  }
   for (int y = y0, end = y0 + count; y < end;) {
-    int word = y >> 6, lo = y & 63, n = std::min(end - y, 64 - lo);
-    std::uint64_t mask = n == 64 ? ~0ull : ((1ull << n) - 1) << lo;
+    int word = y >> 6, at = y & 63, n = std::min(end - y, 64 - at);
+    std::uint64_t mask = n == 64 ? ~0ull : ((1ull << n) - 1) << at;
     bits[static_cast<std::size_t>(word)] &= ~mask;
     y += n;
   }
@@ -149,8 +156,9 @@ CellRect growRect(int x0, int y0, RunUp runUp, Mark mark) {
   return {x0, y0, width, height};
 }
 
-// The column kernels of the settling pass: whole columns without branches, so they vectorise.
-// The planes of the cell bytes the first pass writes.
+// The column kernels: whole columns without branches, so they vectorise.
+
+// The planes of the cell bytes of a column holding a value outside 0 to 3.
 enum : int { emptyPlane = 0, linePlane = 1, heldPlane = 2, newLinePlane = 3 };
 
 // Marks each cell of a column in one byte: empty, held line (the new line included), held, new
@@ -225,9 +233,15 @@ Bits threeInARow(const Bits& b) {
   return out;
 }
 
+// Counted in the word (a target without a population count instruction would call out for it).
 int popcount(const Bits& b) {
   int n = 0;
-  for (std::uint64_t w : b) n += std::popcount(w);
+  for (std::uint64_t x : b) {
+    x = x - ((x >> 1) & 0x5555555555555555ull);
+    x = (x & 0x3333333333333333ull) + ((x >> 2) & 0x3333333333333333ull);
+    x = (x + (x >> 4)) & 0x0f0f0f0f0f0f0f0full;
+    n += static_cast<int>((x * 0x0101010101010101ull) >> 56);
+  }
   return n;
 }
 
@@ -372,7 +386,8 @@ int MapScanner::scoreFor(int count) {
 //   touches no edge: then the ground along the edge is taken instead;
 // - every other region is enclosed and taken.
 // The new line becomes held line; then buried lines become area and held cells on the border
-// become line. Both passes read whole columns, so they run over the rows without branching.
+// become line. The grid is read once, a column at a time; the rest works on the columns' bits
+// and writes only the cells that change.
 int MapScanner::settleCapture() {
   Work& w = *work_;
   field::Grid& grid = gameData_->mapState;
@@ -414,13 +429,21 @@ int MapScanner::settleCapture() {
     // not that root already (runs met on the way mostly point at it).
     int a = w.columnStart[x - 1], aEnd = w.columnStart[x];
     int b = w.columnStart[x], bEnd = runCount;
+    // The root found for the last left run stays a member of its region even after a join, so a
+    // run may point at it; only a join itself needs true roots.
     int rootOfB = -1;
+    int lastA = -1, rootOfLastA = -1;
     while (a < aEnd && b < bEnd) {
       if (runs[a].y0 <= runs[b].y1 && runs[b].y0 <= runs[a].y1) {
         if (rootOfB < 0) {
-          rootOfB = parent[b] = w.root(a);
+          if (a != lastA) {
+            lastA = a;
+            rootOfLastA = w.root(a);
+          }
+          rootOfB = parent[b] = rootOfLastA;
         } else if (parent[a] != rootOfB) {
           int other = w.root(a);
+          rootOfB = w.root(rootOfB);
           if (other != rootOfB) {
             parent[std::max(other, rootOfB)] = std::min(other, rootOfB);
             rootOfB = std::min(other, rootOfB);
@@ -464,8 +487,7 @@ int MapScanner::settleCapture() {
     if (flags[r]) flags[parent[r]] |= flags[r];
   }
   bool bossAtEdge = false;
-  for (int r = 0; r < runCount; ++r)
-    bossAtEdge = bossAtEdge || flags[r] == (Work::touchesEdge | Work::holdsBoss);
+  for (int r = 0; r < runCount; ++r) bossAtEdge |= flags[r] == (Work::touchesEdge | Work::holdsBoss);
   bool takeEdge = hasBossRegion && !bossAtEdge;
 
   int taken = newLine;

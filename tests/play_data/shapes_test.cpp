@@ -77,6 +77,7 @@ class ShapesTest : public PlayDataTest {
   void SetUp() override {
     PlayDataTest::SetUp();
     g = GameData::sharedGameData();
+    g->resetGameData();  // shapes are drawn into a fresh grid; an earlier case leaves its own
   }
   GameData* g = nullptr;
 };
