@@ -107,7 +107,9 @@ INSTANTIATE_TEST_SUITE_P(
         WrongOption{"Unknown",
                     {"--fast"},
                     "qvrun: --fast: unknown option; the options are --server URL, --data DIR, --size WxH, "
-                    "--seconds N and --no-play\n"}),
+                    "--seconds N, --no-play, --window and --screenshots DIR\n"},
+        WrongOption{
+            "ScreenshotsWithoutWindow", {"--screenshots", "/tmp"}, "qvrun: --screenshots: needs --window\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A folder that cannot be made is a wrong --data too.
