@@ -371,6 +371,11 @@ void SdlRenderer::text(const TrueTypeLabel& label) {
   for (const TextLine& line : label.lines()) {
     if (const Text* t = textFor(line.text, px)) {
       float w = static_cast<float>(t->w) / ppp, h = static_cast<float>(t->h) / ppp;
+      // The font runs wider than the measure the layout used: shrink the line to its measured width.
+      if (w > line.width && line.width > 0) {
+        h *= line.width / w;
+        w = line.width;
+      }
       Rect box{{line.x, top - lh + (lh - h) / 2}, {w, h}};
       drawQuad(t->texture, box, 0, 0, 1, 1, color, SDL_BLENDMODE_BLEND);
     }
