@@ -175,6 +175,13 @@ class Window : public ::testing::Test {
         ::setenv("DISPLAY", display.c_str(), 1);
       }
       ::unsetenv("SDL_VIDEODRIVER");
+      // Under AddressSanitizer: the libraries SDL loads for a display (D-Bus, the X client
+      // libraries it loads and unloads itself) keep allocations LeakSanitizer cannot place; the
+      // headless runs of the run command keep leak checking for the game's own code.
+      if (!display.empty()) {
+        const char* asan = std::getenv("ASAN_OPTIONS");
+        ::setenv("ASAN_OPTIONS", (std::string(asan ? asan : "") + ":detect_leaks=0").c_str(), 1);
+      }
       ::setenv("SDL_AUDIODRIVER", "dummy", 1);
       int out = ::open((dir_ + "/out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       int err = ::open((dir_ + "/err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
