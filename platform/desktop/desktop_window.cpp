@@ -55,12 +55,12 @@ bool DesktopWindow::pollEvents(const DesktopInput& in) {
     lastY_ = y;
     if (f) f(0, x, y);
   };
-  bool open = window_ != nullptr;
+  bool open = true;
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
       case SDL_QUIT:
-        if (open && in.quit) in.quit();
+        if (in.quit) in.quit();
         open = false;
         break;
       case SDL_MOUSEBUTTONDOWN:

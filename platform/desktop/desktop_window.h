@@ -30,7 +30,8 @@ class DesktopWindow {
   // False, with the reason, when there is no display (or SDL cannot make the window).
   bool open(int width, int height, const std::string& title, const View* view, std::string* error);
   bool isOpen() const { return window_ != nullptr; }
-  // Hands every waiting event to its handler; false once the window was closed.
+  // Hands every waiting event to its handler (the events subsystem is enough, with or without
+  // the window); false when the window was closed among them.
   bool pollEvents(const DesktopInput& input);
   SdlRenderer* renderer() const { return drawer_.get(); }
   SdlSound* sound() const { return sound_.get(); }
