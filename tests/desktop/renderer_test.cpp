@@ -11,6 +11,7 @@
 #include "platform/desktop/desktop_window.h"
 #include "platform/desktop/sdl_renderer.h"
 #include "platform/scene/labels.h"
+#include "platform/scene/particles.h"
 #include "platform/testing/test_platform.h"
 #include "tests/platform_services/png_bytes.h"
 
@@ -165,6 +166,49 @@ TEST_F(SurfaceRenderer, TrueTypeLabelDrawsItsTextInsideItsBox) {
     }
   EXPECT_GT(inside, 40) << "the text's strokes";
   EXPECT_EQ(outside, 0);
+}
+
+// A bitmap label whose font file is missing draws a box for each character as it measures it:
+// 0.6 x 20 = 12 points across and 1.25 x 20 = 25 points up, each box a tenth in from its sides.
+TEST_F(SurfaceRenderer, BitmapLabelWithoutItsFontDrawsItsCharactersBoxes) {
+  pf::BitmapLabel* label = pf::BitmapLabel::create("11", "absent.fnt");
+  ASSERT_NE(label, nullptr);
+  pf::SdlRenderer r(sdl_, pf::Director::shared()->view(), "");
+  r.beginFrame();
+  r.glyphBoxes(*label);
+  r.endFrame();
+  // Boxes from 1.2 to 10.8 and from 13.2 to 22.8 points across, 2.5 to 22.5 up.
+  EXPECT_GT(sum(10, 70), 300);
+  EXPECT_EQ(at(24, 70), kBlack) << "between the characters";
+  EXPECT_GT(sum(34, 70), 300);
+  EXPECT_EQ(at(50, 70), kBlack) << "after the last character";
+  EXPECT_EQ(at(10, 94), kBlack) << "below the line";
+}
+
+// Particles without a picture draw as squares of their colour and size where they are.
+TEST_F(SurfaceRenderer, ParticlesDrawWhereTheyAre) {
+  pf::ParticleEmitter* e = pf::ParticleEmitter::create(10);
+  ASSERT_NE(e, nullptr);
+  e->setEmissionRate(600);
+  e->setLife(1, 0);
+  e->setStartSize(4, 0);
+  e->setEndSize(4, 0);
+  e->setSpeed(0, 0);
+  e->setStartColor({0, 0, 1, 1}, {0, 0, 0, 0});
+  e->setEndColor({0, 0, 1, 1}, {0, 0, 0, 0});
+  e->update(1.0f / 60);
+  ASSERT_GT(e->liveParticles(), 0u);
+  pf::SdlRenderer r(sdl_, pf::Director::shared()->view(), "");
+  r.beginFrame();
+  r.pushTransform(pf::Affine::translation(16, 24));
+  r.particles(*e);
+  r.popTransform();
+  r.endFrame();
+  // A 4 point square about (16, 24): pixels 28 to 36 across and, y down, 44 to 52.
+  EXPECT_EQ(at(30, 46), kBlue);
+  EXPECT_EQ(at(34, 50), kBlue);
+  EXPECT_EQ(at(24, 48), kBlack);
+  EXPECT_EQ(at(32, 56), kBlack);
 }
 
 }  // namespace
