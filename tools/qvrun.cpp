@@ -7,7 +7,15 @@
 // each second, the cursor's death, the final field as text and the result.
 //
 //   qvrun [--server URL] [--data DIR] [--size WxH] [--seconds N] [--no-play]
-//         [--chapter N] [--stage N] [--seed N] [--player swipes|random]
+//         [--chapter N] [--stage N] [--seed N] [--player swipes|random] [--window]
+//         [--screenshots DIR]
+//
+// --window opens a desktop window when there is a display (headless otherwise, said on stderr):
+// the player plays it with the mouse (drag to steer the cursor), Escape is the back key, closing
+// the window ends the run. With --screenshots the scripted run above is drawn into the window at
+// full speed, and DIR gets title.ppm (the title taking its tap), play.ppm (the play once the first
+// box is held) and play_grid.txt (the field at that frame, top row first: '#' held area, '-' held
+// line, '+' new line, '.' the rest).
 //
 // --data keeps the save and the server identity in DIR, so a second run is a second launch.
 // --seed seeds the play's random draws (and the random player); without it the scripted swipes
@@ -23,8 +31,10 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
+#include <thread>
 #include <typeinfo>
 #include <vector>
 
@@ -42,6 +52,7 @@
 #include "platform/host/fake_host.h"
 #include "platform/scene/labels.h"
 #include "platform/scene/node.h"
+#include "platform/storage/assets.h"
 #include "platform/storage/files.h"
 #include "platform/sys/threads.h"
 #include "play/game_data.h"
@@ -49,6 +60,10 @@
 #include "play/maingame.h"
 #include "play/play_ui.h"
 #include "play/zeph.h"
+
+#ifdef QV_DESKTOP
+#include "platform/desktop/desktop_window.h"
+#endif
 
 namespace {
 
@@ -61,11 +76,14 @@ struct Options {
   int chapter = 1, stage = 1;
   long seed = 0;  // 0: chosen for the scripted swipes
   bool randomPlayer = false;
+  bool sizeGiven = false;
+  bool window = false;
+  std::string screenshots;  // empty: none
 };
 
 constexpr const char* kUsage =
     "unknown option; the options are --server URL, --data DIR, --size WxH, --seconds N, --no-play, "
-    "--chapter N, --stage N, --seed N and --player swipes|random";
+    "--chapter N, --stage N, --seed N, --player swipes|random, --window and --screenshots DIR";
 constexpr int kMaxScreenPixels = 16384;
 constexpr int kMaxSeconds = 3600;
 
@@ -92,8 +110,13 @@ bool parse(int argc, char** argv, Options* o) {
       o->play = false;
       continue;
     }
+    if (a == "--window") {
+      o->window = true;
+      continue;
+    }
     bool takesValue = a == "--server" || a == "--data" || a == "--size" || a == "--seconds" ||
-                      a == "--chapter" || a == "--stage" || a == "--seed" || a == "--player";
+                      a == "--chapter" || a == "--stage" || a == "--seed" || a == "--player" ||
+                      a == "--screenshots";
     if (!takesValue) return wrong(a, kUsage);
     if (i + 1 >= argc) return wrong(a, "needs a value after it");
     std::string v = argv[++i];
@@ -106,7 +129,13 @@ bool parse(int argc, char** argv, Options* o) {
       if (v.empty() || (std::filesystem::exists(v, ec) && !std::filesystem::is_directory(v, ec)))
         return wrong(a + " " + v, "takes a folder (made when missing), not a file");
       o->data = v;
+    } else if (a == "--screenshots") {
+      std::error_code ec;
+      if (v.empty() || (std::filesystem::exists(v, ec) && !std::filesystem::is_directory(v, ec)))
+        return wrong(a + " " + v, "takes a folder (made when missing), not a file");
+      o->screenshots = v;
     } else if (a == "--size") {
+      o->sizeGiven = true;
       auto x = v.find('x');
       if (x == std::string::npos || !wholeNumber(v.substr(0, x), 1, kMaxScreenPixels, &o->width) ||
           !wholeNumber(v.substr(x + 1), 1, kMaxScreenPixels, &o->height))
@@ -129,8 +158,131 @@ bool parse(int argc, char** argv, Options* o) {
       return wrong(a + " " + v, "takes swipes or random");
     }
   }
+  if (!o->screenshots.empty() && !o->window) return wrong("--screenshots", "needs --window");
   return true;
 }
+
+// ---- the desktop window
+
+#ifdef QV_DESKTOP
+std::unique_ptr<pf::DesktopWindow> g_window;
+bool g_windowClosed = false;
+
+const pf::DesktopInput& windowInput() {
+  static const pf::DesktopInput in{
+      [](int id, float x, float y) {
+        Java_com_nuvoka_lib_QVRenderer_nativeTouchesBegin(nullptr, nullptr, id, x, y);
+      },
+      [](int id, float x, float y) {
+        Java_com_nuvoka_lib_QVRenderer_nativeTouchesMove(nullptr, nullptr, id, x, y);
+      },
+      [](int id, float x, float y) {
+        Java_com_nuvoka_lib_QVRenderer_nativeTouchesEnd(nullptr, nullptr, id, x, y);
+      },
+      [](int id, float x, float y) {
+        Java_com_nuvoka_lib_QVRenderer_nativeTouchesCancel(nullptr, nullptr, id, x, y);
+      },
+      [] { Java_com_nuvoka_lib_QVRenderer_nativeOnBack(nullptr, nullptr); },
+      [] { g_windowClosed = true; },
+      [] { Java_com_nuvoka_lib_QVRenderer_nativeOnPause(nullptr, nullptr); },
+      [] { Java_com_nuvoka_lib_QVRenderer_nativeOnResume(nullptr, nullptr); }};
+  return in;
+}
+
+// The screen-filling pictures, when assets/ lacks them, stand in at the design screen's size
+// (640 x 960 pixels) rather than the small fixed placeholder, so the window shows the field whole.
+class ScreenPictures : public pf::AssetSource {
+ public:
+  explicit ScreenPictures(pf::AssetSource* inner) : inner_(inner) {}
+  bool exists(const std::string& name) override { return inner_->exists(name); }
+  std::optional<std::vector<uint8_t>> read(const std::string& name) override { return inner_->read(name); }
+  std::optional<pf::PixelSize> pictureSize(const std::string& name) override {
+    if (auto size = inner_->pictureSize(name)) return size;
+    if (!fillsScreen(name)) return std::nullopt;
+    reportMissing(name);
+    return pf::PixelSize{640, 960};
+  }
+
+ private:
+  static bool fillsScreen(const std::string& name) {
+    auto ends = [&](const char* tail) {
+      std::string t = tail;
+      return name.size() >= t.size() && name.compare(name.size() - t.size(), t.size(), t) == 0;
+    };
+    return name == "title_background.png" || ends("_visible.png") || ends("_invisible.png") ||
+           ends("_backImg.png");
+  }
+  pf::AssetSource* inner_;
+};
+
+// Before the launch, which reads the title's pictures.
+void useScreenPictures() {
+  static ScreenPictures pictures(&pf::assets());
+  pf::setAssets(&pictures);
+}
+
+bool openWindow(const Options& opt) {
+  auto window = std::make_unique<pf::DesktopWindow>();
+  std::string error;
+  if (!window->open(opt.width, opt.height, "qv", pf::Director::shared()->view(), &error)) {
+    std::fprintf(stderr, "qvrun: --window: %s; the run stays headless\n", error.c_str());
+    return false;
+  }
+  g_window = std::move(window);
+  pf::Director::shared()->setRenderer(g_window->renderer());
+  pf::Director::shared()->addGraphicsReloadHook([] {
+    if (g_window) g_window->renderer()->forgetTextures();
+  });
+  return true;
+}
+
+void closeWindow() {
+  if (!g_window) return;
+  pf::Director::shared()->setRenderer(nullptr);
+  g_window.reset();
+}
+
+// Frames at 60 a second until the window is closed or the game ends.
+void playInWindow() {
+  using clock = std::chrono::steady_clock;
+  auto next = clock::now();
+  const auto frame = std::chrono::microseconds(16667);
+  while (!g_windowClosed && !pf::Director::shared()->hasEnded()) {
+    g_window->pollEvents(windowInput());
+    Java_com_nuvoka_lib_QVRenderer_nativeRender(nullptr, nullptr);
+    next += frame;
+    auto now = clock::now();
+    if (next > now)
+      std::this_thread::sleep_for(next - now);
+    else if (now - next > 10 * frame)
+      next = now;  // far behind (a stall): no burst of frames to catch up
+  }
+}
+
+void pumpWindow() {
+  if (g_window) g_window->pollEvents(windowInput());
+}
+
+// The next frame drawn goes to DIR/name.
+void shoot(const Options& opt, const std::string& name) {
+  if (g_window && !opt.screenshots.empty())
+    g_window->renderer()->requestScreenshot(opt.screenshots + "/" + name);
+}
+#else
+void useScreenPictures() {}
+bool openWindow(const Options&) {
+  std::fprintf(
+      stderr,
+      "qvrun: --window: this build has no desktop window (SDL2 was not found); the run stays headless\n");
+  return false;
+}
+void closeWindow() {}
+void playInWindow() {}
+void pumpWindow() {}
+void shoot(const Options&, const std::string&) {}
+#endif
+
+const Options* g_options = nullptr;
 
 // The phone's Java side as far as the start needs it: the activity records its calls, the social
 // class gives a device id.
@@ -169,6 +321,7 @@ class Run {
 
   // One frame through the renderer entry, then what changed.
   void step() {
+    pumpWindow();
     Java_com_nuvoka_lib_QVRenderer_nativeRender(nullptr, nullptr);
     report();
   }
@@ -260,6 +413,23 @@ Maingame* runningPlay() {
   return s && !s->children().empty() ? dynamic_cast<Maingame*>(s->children().front()) : nullptr;
 }
 
+char cellMark(int v) {
+  return v == mapHeldArea ? '#' : v == mapHeldLine ? '-' : v == mapNewLine ? '+' : '.';
+}
+
+// The field cell by cell, top row first, for the window's screenshot check.
+bool writeGrid(const std::string& path) {
+  GameData* g = GameData::sharedGameData();
+  std::FILE* f = std::fopen(path.c_str(), "w");
+  if (!f) return false;
+  for (int y = 215; y >= 1; --y) {
+    std::string line;
+    for (int x = 1; x <= 160; ++x) line += cellMark(g->mapState[x][y]);
+    std::fprintf(f, "%s\n", line.c_str());
+  }
+  return std::fclose(f) == 0;
+}
+
 // The field, two cells a character across and four rows a line, top row first: Z the cursor,
 // B the boss, + new line, - held line, # held area, . empty ground.
 void printField() {
@@ -304,12 +474,15 @@ class Player {
       playRandomly(seed);
     else
       playBoxes();
+    if (stoppedForShot_) return true;
     if (!waitFor([&] { return over(); }, 60 * (PlayUI::kPlaySeconds + 5))) return false;
     // The result follows three seconds after the end (and the death's frames).
     if (waitFor([] { return runningPlay() == nullptr; }, 60 * 5))
       std::printf("frame %4llu: the play has left the stage\n", run_->frame());
     return true;
   }
+
+  bool stoppedForShot() const { return stoppedForShot_; }
 
  private:
   IntPoint cursor() const { return GameData::sharedGameData()->getZephPoint(); }
@@ -326,6 +499,14 @@ class Player {
     if (!swipeUntil({0, -80}, [&] { return cursor().y == kBoxTop + 1; })) return;
     if (!swipeUntil({80, 0}, [&] { return cursor().x == 31; })) return;
     if (!swipeUntil({0, -80}, [&] { return cursor().y == 1 && !moving(); })) return;
+    if (!g_options->screenshots.empty()) {
+      shoot(*g_options, "play.ppm");
+      frame();
+      if (!writeGrid(g_options->screenshots + "/play_grid.txt")) return;
+      std::printf("frame %4llu: screenshot of the play; the run stops here\n", run_->frame());
+      stoppedForShot_ = true;
+      return;
+    }
     for (int left = 34; left < 160 && !over(); left += 32) {
       if (!swipeUntil({80, 0}, [&] { return cursor().x == left - 1; })) return;
       if (!swipeUntil({0, 80}, [&] { return cursor().y == kBoxTop - 1; })) return;
@@ -403,6 +584,7 @@ class Player {
   }
 
   Run* run_;
+  bool stoppedForShot_ = false;
   Maingame* game_ = nullptr;  // null once the play has left the stage
   PlayUI* ui_ = nullptr;
   int shownSecond_ = -1;
@@ -443,6 +625,7 @@ int playStage(Run& run, const Options& opt) {
   pf::Director::shared()->replaceScene(Loading::scene());
   Player player(&run);
   bool ended = player.play(opt.randomPlayer, g_playSeed);
+  if (player.stoppedForShot()) return 0;
   std::printf("final field:\n");
   printField();
   std::printf(
@@ -461,6 +644,11 @@ int playStage(Run& run, const Options& opt) {
 int main(int argc, char** argv) {
   Options opt;
   if (!parse(argc, argv, &opt)) return 2;
+  g_options = &opt;
+  if (opt.window && !opt.sizeGiven) {
+    opt.width = 540;  // fits a desktop screen
+    opt.height = 960;
+  }
   pf::setLogToStderr(true);
   std::setvbuf(stdout, nullptr, _IOLBF, 0);  // in step with the log lines on stderr
 
@@ -478,6 +666,13 @@ int main(int argc, char** argv) {
     return 2;
   }
   pf::Files::shared().setWritablePath(data);
+  if (!opt.screenshots.empty()) {
+    std::filesystem::create_directories(opt.screenshots, ec);
+    if (ec || !std::filesystem::is_directory(opt.screenshots, ec)) {
+      std::fprintf(stderr, "qvrun: --screenshots %s: the folder cannot be made\n", opt.screenshots.c_str());
+      return 2;
+    }
+  }
 
   std::unique_ptr<qvtest::GameServer> server;
   if (opt.server.empty()) {
@@ -497,11 +692,22 @@ int main(int argc, char** argv) {
   provideHost(host);
   Run run(server.get(), &host);
 
+  if (opt.window) useScreenPictures();
   Java_com_nuvoka_lib_QVRenderer_nativeInit(nullptr, nullptr, opt.width, opt.height);
+  bool windowed = opt.window && openWindow(opt);
   DataStorageHub* hub = DataStorageHub::sharedInstance();
   std::printf("launched: screen scale %.4f, letterbox offset (%.2f, %.2f)\n", double(hub->screenScale),
               double(hub->letterboxOffset.width), double(hub->letterboxOffset.height));
   run.report();
+  if (windowed && opt.screenshots.empty()) {
+    std::printf("the window is open: drag to steer, Escape goes back, close the window to end\n");
+    playInWindow();
+    closeWindow();
+    bool settledAtEnd = runUntil(
+        run, [] { return Bramble::get()->pendingCount() == 0; }, kServerTimeoutS + kWaitMarginS);
+    if (server) server->stop();
+    return settledAtEnd ? 0 : 1;
+  }
 
   // Frames until the title takes a tap; the server's answers arrive between frames, so give the
   // transfers a moment each frame. Whatever the server does, the client's time-out ends every
@@ -511,6 +717,11 @@ int main(int argc, char** argv) {
   if (!run.titleTappable()) {
     std::printf("the title never became tappable\n");
     return 1;
+  }
+  if (!opt.screenshots.empty()) {
+    shoot(opt, "title.ppm");
+    run.step();
+    std::printf("frame %4llu: screenshot of the title\n", run.frame());
   }
   RaziDodeData* state = RaziDodeData::sharedInstance();
   std::printf("state: rubies %d, gold %d, brushes %d, server time %lld, first launch %s\n",
@@ -535,6 +746,7 @@ int main(int argc, char** argv) {
     std::printf("the server client still had an exchange under way\n");
     result = 1;
   }
+  closeWindow();
   if (server) server->stop();
   return result;
 }

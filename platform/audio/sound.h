@@ -3,6 +3,7 @@
 // Call records are "<call>[ <argument>]", with " loop" after a looped file: "playMusic a.mp3 loop",
 // "playEffect b.wav", "setMusicVolume 0.5", "stopEffect 3", "pauseAllEffects".
 // Once-only effects end at once (they get an id but never stay live).
+// A backend (the desktop's mixer) may play the calls too; the recorded state stays as it is.
 #pragma once
 
 #include <map>
@@ -12,9 +13,27 @@
 
 namespace pf {
 
+// Plays what Sound is asked, with the ids Sound gave. Called under Sound's lock, in call order.
+struct SoundBackend {
+  virtual ~SoundBackend() = default;
+  virtual void playMusic(const std::string& file, bool loop) = 0;
+  virtual void stopMusic() = 0;
+  virtual void pauseMusic() = 0;
+  virtual void resumeMusic() = 0;
+  virtual void setMusicVolume(float v) = 0;  // 0 to 1
+  virtual void preloadEffect(const std::string& file) = 0;
+  virtual void unloadEffect(const std::string& file) = 0;
+  virtual void playEffect(unsigned id, const std::string& file, bool loop) = 0;
+  virtual void stopEffect(unsigned id) = 0;
+  virtual void stopAllEffects() = 0;
+  virtual void pauseAllEffects() = 0;
+  virtual void resumeAllEffects() = 0;
+};
+
 class Sound {
  public:
   static Sound& shared();
+  void setBackend(SoundBackend* backend);  // not owned; null: recorded only
 
   void playMusic(const std::string& file, bool loop = true);
   void stopMusic();
@@ -51,6 +70,7 @@ class Sound {
   mutable std::mutex m_;
   State s_;
   unsigned nextId_ = 1;
+  SoundBackend* backend_ = nullptr;
 };
 
 }  // namespace pf

@@ -1,6 +1,6 @@
-// Drawing goes through a Renderer: the null one (headless runs), the recording one (tests) and,
-// later, a desktop one. The renderer keeps the transform stack; nodes push their own transform in
-// visit() and draw in the current one.
+// Drawing goes through a Renderer: the null one (headless runs), the recording one (tests) and
+// the desktop one (platform/desktop/, built with SDL2). The renderer keeps the transform stack; nodes push
+// their own transform in visit() and draw in the current one.
 #pragma once
 
 #include <string>
@@ -12,6 +12,8 @@ namespace pf {
 
 class Texture;
 class ParticleEmitter;
+class TrueTypeLabel;
+class BitmapLabel;
 
 class Renderer {
  public:
@@ -33,6 +35,10 @@ class Renderer {
   virtual void scissorOff() = 0;
   virtual void particles(const ParticleEmitter& emitter) = 0;
   virtual void pageTurn(float progress, bool backward) = 0;
+  // Text for renderers that can show it; the others (null, recording) ignore it.
+  virtual void text(const TrueTypeLabel&) {}
+  // A bitmap label without its font file: the boxes of its characters as it measures them.
+  virtual void glyphBoxes(const BitmapLabel&) {}
 
  private:
   std::vector<Affine> stack_;

@@ -315,7 +315,10 @@ void BitmapLabel::layout() {
 }
 
 void BitmapLabel::draw(Renderer& r) {
-  if (!font_) return;
+  if (!font_) {
+    r.glyphBoxes(*this);
+    return;
+  }
   float scale = pictureScale();
   float lh = lineHeightPoints();
   float top = contentSize().height;
@@ -391,6 +394,11 @@ void TrueTypeLabel::layout() {
                                    : content.height - text.height;
   textRect_ = Rect{{x, y}, text};
   setTextureRect(Rect{{0, 0}, content});
+}
+
+void TrueTypeLabel::draw(Renderer& r) {
+  Sprite::draw(r);
+  r.text(*this);
 }
 
 // ---- DigitLabel

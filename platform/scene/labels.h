@@ -120,6 +120,8 @@ class TrueTypeLabel : public Sprite {
   const std::vector<TextLine>& lines() const { return lines_; }
   Rect textRect() const { return textRect_; }  // the text's block inside the content, y up
 
+  void draw(Renderer& r) override;
+
  protected:
   virtual const std::string& shownText() const { return text_; }
   virtual bool wrapsLines() const { return true; }

@@ -73,3 +73,58 @@ TEST(Sound, ResetGivesAFreshEngine) {
 }
 
 }  // namespace
+
+namespace {
+
+// Writes down what reaches it, one line a call.
+struct LoggingBackend : pf::SoundBackend {
+  std::vector<std::string> got;
+  void playMusic(const std::string& f, bool loop) override {
+    got.push_back("music " + f + (loop ? " loop" : ""));
+  }
+  void stopMusic() override { got.push_back("stop music"); }
+  void pauseMusic() override { got.push_back("pause music"); }
+  void resumeMusic() override { got.push_back("resume music"); }
+  void setMusicVolume(float v) override {
+    got.push_back("volume " + std::to_string(static_cast<int>(v * 100)));
+  }
+  void preloadEffect(const std::string& f) override { got.push_back("preload " + f); }
+  void unloadEffect(const std::string& f) override { got.push_back("unload " + f); }
+  void playEffect(unsigned id, const std::string& f, bool loop) override {
+    got.push_back("effect " + std::to_string(id) + " " + f + (loop ? " loop" : ""));
+  }
+  void stopEffect(unsigned id) override { got.push_back("stop " + std::to_string(id)); }
+  void stopAllEffects() override { got.push_back("stop all"); }
+  void pauseAllEffects() override { got.push_back("pause all"); }
+  void resumeAllEffects() override { got.push_back("resume all"); }
+};
+
+// The backend plays the calls in order, with the ids the game got and the volume as kept; the
+// recorded state is the same as without one, and once withdrawn it hears nothing more.
+TEST(Sound, BackendPlaysTheCallsWithTheGamesIds) {
+  Sound& s = Sound::shared();
+  s.reset();
+  LoggingBackend backend;
+  s.setBackend(&backend);
+  s.playMusic("sound_background.mp3");
+  s.setMusicVolume(1.5f);
+  s.preloadEffect("a.wav");
+  unsigned once = s.playEffect("a.wav");
+  unsigned loop = s.playEffect("b.wav", true);
+  s.stopEffect(loop);
+  s.pauseAllEffects();
+  s.pauseMusic();
+  s.unloadEffect("a.wav");
+  s.setBackend(nullptr);
+  s.stopMusic();
+  EXPECT_EQ(once, 1u);
+  EXPECT_EQ(loop, 2u);
+  EXPECT_EQ(backend.got, (std::vector<std::string>{"music sound_background.mp3 loop", "volume 100",
+                                                   "preload a.wav", "effect 1 a.wav", "effect 2 b.wav loop",
+                                                   "stop 2", "pause all", "pause music", "unload a.wav"}));
+  EXPECT_EQ(s.state().calls.back(), "stopMusic");
+  EXPECT_EQ(s.state().music, "");
+  s.reset();
+}
+
+}  // namespace
