@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <numbers>
 
 #include "app/audio_engine.h"
 #include "enemies/attack_core.h"
@@ -182,9 +183,11 @@ bool AP_Missile17::myInit() {
 }
 
 pf::Point AP_Missile17::spinTransform(pf::Point p, pf::Point center, float angle) {
-  pf::Point d = p - center;
-  float a = enemy::wrapDegrees(enemy::aimDegrees({0, 0}, d) - angle);
-  return enemy::heading(a) * d.length();
+  // |d| (cos, sin) of d's own angle less the beam's, written as a rotation: without the detour
+  // through atan2 a centre on the band's edge along an axis stays inside.
+  double dx = p.x - center.x, dy = p.y - center.y;
+  double r = angle * std::numbers::pi / 180.0, c = std::cos(r), s = std::sin(r);
+  return {static_cast<float>(dx * c + dy * s), static_cast<float>(dy * c - dx * s)};
 }
 
 bool AP_Missile17::hits(pf::Point p) const {
