@@ -1,5 +1,6 @@
 #include "enemies/crash_sky.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <numbers>

@@ -1,5 +1,6 @@
 #include "enemies/crash_throw.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
