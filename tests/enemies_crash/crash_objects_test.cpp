@@ -177,6 +177,34 @@ TEST_F(CrashObjectTest, ABallThatACaptureWallsInGivesThePlayerTwoMissiles) {
   EXPECT_EQ(rec->count("EP_crashed"), 0);
 }
 
+TEST_F(CrashObjectTest, ABallBouncesOffTheLineWithoutBreakingIt) {
+  box(90, 1, 90, 215, mapNewLine);
+  pf::Ref<ThreeCushion> ball(ThreeCushion::create({159, 199}, 2, 3, false));
+  ASSERT_TRUE(ball);
+  ball->moveAngle = 10;
+  holder->addChild(ball.get());
+  ASSERT_TRUE(platform.stepUntil([&] { return ball->cushionCount == 2; }, 20));
+  EXPECT_EQ(ball->moveAngle, 170);  // the horizontal motion reversed
+  EXPECT_EQ(count({mapNewLine}), 215);
+  EXPECT_EQ(rec->count("Zeph_startDieEffect"), 0);
+  EXPECT_FALSE(ball->hasExploded());
+}
+
+TEST_F(CrashObjectTest, ABallInAOneCellCorridorTurnsStraightBackWhenBothReflectionsAreBlocked) {
+  fill(mapHeldArea);
+  box(60, 100, 85, 100, mapEmpty);  // the corridor ends at the held cell (86, 100)
+  // At cell (85, 100), just below the corridor's upper side, heading 2 degrees up to the right:
+  // the end wall blocks -2 degrees and the upper side 178.
+  pf::Ref<ThreeCushion> ball(ThreeCushion::create({169.5f, 199.95f}, 2, 3, false));
+  ASSERT_TRUE(ball);
+  ball->moveAngle = 2;
+  holder->addChild(ball.get());
+  platform.step(1);
+  EXPECT_EQ(ball->cushionCount, 2);
+  EXPECT_EQ(ball->moveAngle, -178);
+  EXPECT_EQ(ball->numberLabel->string(), "2");
+}
+
 // ---- bomb
 
 TEST_F(CrashObjectTest, ABombCountsDownFromNineAndBreaksItsDiscOnFrame540) {
@@ -258,6 +286,22 @@ TEST_F(CrashObjectTest, TheSatelliteBeamReachesAStandingCursor120FramesLate) {
   platform.step(1);
   EXPECT_EQ(rec->count("CP_zephCrashDie"), 1);
   EXPECT_EQ(rec->count("Zeph_startDieEffect"), 1);
+}
+
+TEST_F(CrashObjectTest, TheSatelliteBeamKillsThroughALineStillOpenWhereTheCursorWas) {
+  box(60, 100, 80, 100, mapNewLine);
+  putCursor(IntPoint(60, 100));
+  pf::Ref<AP_Missile12> p(AP_Missile12::create());
+  ASSERT_TRUE(p);
+  holder->addChild(p.get());
+  platform.step(1);
+  putCursor(IntPoint(150, 210));  // gone on; the line it drew stays open
+  platform.step(119);
+  EXPECT_EQ(rec->count("Zeph_startDieEffect"), 0);
+  platform.step(1);  // the beam over frame 1's spot: its ellipse's row y 100 runs x 40..80
+  EXPECT_EQ(rec->count("UI_showLineDiePosition (60,100)"), 1);
+  EXPECT_EQ(rec->count("Zeph_startDieEffect"), 1);
+  EXPECT_EQ(rec->count("CP_zephCrashDie"), 1);
 }
 
 TEST_F(CrashObjectTest, TheSatelliteBeamInterruptedBeforeFrame120LeavesNothing) {
