@@ -10,6 +10,7 @@
 #include "enemies/attack_pattern.h"
 #include "enemies/bullet_patterns.h"
 #include "enemies/charge_node.h"
+#include "enemies/crash_ball.h"
 #include "platform/scene/made.h"
 #include "platform/scene/particles.h"
 #include "play/balance_data.h"
@@ -66,7 +67,7 @@ bool MissileParent::myInit() {
                                 pf::sel(&MissileParent::bombCumber),
                                 pf::sel(&MissileParent::explosion),
                                 pf::sel(&MissileParent::endIngActionAP),
-                                {},
+                                pf::sel(&MissileParent::createTickingTimeBomb),
                                 pf::sel(&MissileParent::deleteKeepAP25),
                                 pf::sel(&MissileParent::deleteKeepAP23),
                                 pf::sel(&MissileParent::deleteKeepAP26),
@@ -245,6 +246,16 @@ void MissileParent::bombCumber(pf::Object* enemyHit) {
 void MissileParent::endIngActionAP() {
   ingPattern = nullptr;
   isIngAction = false;
+}
+
+void MissileParent::createTickingTimeBomb(IntPoint cell) {
+  if (gameData->isPlayOver) return;
+  for (pf::Object* o : *tickingBombArray)
+    if (auto* b = dynamic_cast<TickingTimeBomb*>(o); b && b->myPoint == cell) return;
+  TickingTimeBomb* bomb = TickingTimeBomb::create(cell, tickingBombArray.get());
+  if (!bomb) return;
+  tickingBombArray->add(bomb);
+  addChild(bomb);
 }
 
 void MissileParent::deleteKeepAP35() {

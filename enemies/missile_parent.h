@@ -21,6 +21,7 @@
 #include "enemies/attack_catalogue.h"
 #include "platform/base/containers.h"
 #include "platform/scene/node.h"
+#include "play/int_geometry.h"
 #include "play/random_selector.h"
 
 class AttackPattern;
@@ -39,6 +40,8 @@ class MissileParent : public pf::Node {
   void bombCumber(pf::Object* enemy);
   void explosion(pf::Point point, pf::Color4F colour);
   void endIngActionAP();
+  // A ticking bomb on the cell, unless a live one stands there already.
+  void createTickingTimeBomb(IntPoint cell);
   void deleteKeepAP25() { clearKeep(0); }
   void deleteKeepAP23() { clearKeep(1); }
   void deleteKeepAP26() { clearKeep(2); }

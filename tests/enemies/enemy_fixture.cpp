@@ -47,6 +47,7 @@ void EnemyRecorder::attachContainer() {
   if (!boss) boss = pf::Node::create();
   GameData::sharedGameData()->regCP(
       this, slotsFor(HubBlock::CP, {{"CP_movingMainCumber", pf::sel(&EnemyRecorder::moving)},
+                                    {"CP_stopMovingMainCumber", pf::sel(&EnemyRecorder::stopMoving)},
                                     {"CP_getSubCumberCount", pf::sel(&EnemyRecorder::subCount)},
                                     {"CP_getMainCumberSheild", pf::sel(&EnemyRecorder::sheild)},
                                     {"CP_getMainCumberPointer", pf::sel(&EnemyRecorder::mainCumber)},

@@ -17,6 +17,7 @@ class EnemyRecorder : public pf::Object {
  public:
   std::vector<std::string> log;
   int resumes = 0;  // "CP_movingMainCumber"
+  int stops = 0;    // "CP_stopMovingMainCumber"
   int minions = 0;  // what "CP_getSubCumberCount" answers
   int shield = 0;   // what "CP_getMainCumberSheild" answers
   pf::Ref<pf::Node> boss;
@@ -46,6 +47,10 @@ class EnemyRecorder : public pf::Object {
   void moving() {
     ++resumes;
     note("CP_movingMainCumber");
+  }
+  void stopMoving() {
+    ++stops;
+    note("CP_stopMovingMainCumber");
   }
   int subCount() { return minions; }
   int sheild() { return shield; }
