@@ -33,6 +33,12 @@ void WeaponRecorder::sub() {
   log.push_back("EP_subZephAttack");
 }
 
+void WeaponRecorder::petShot(int element, int count, float factor, pf::Point at) {
+  log.push_back("MP_shootPetMissile " + std::to_string(element) + " " + std::to_string(count) + " " +
+                std::to_string(factor));
+  shotFrom.push_back(at);
+}
+
 void WeaponRecorder::attach(bool dispatcherToo) {
   GameData* g = GameData::sharedGameData();
   using B = HubBlock;
@@ -50,7 +56,8 @@ void WeaponRecorder::attach(bool dispatcherToo) {
                                {"EP_subZephAttack", pf::sel(&WeaponRecorder::sub)}}));
   if (dispatcherToo)
     g->regMP(this, slotsFor(B::MP, {{"MP_explosion", pf::sel(&WeaponRecorder::explosion)},
-                                    {"MP_bombCumber", pf::sel(&WeaponRecorder::bomb)}}));
+                                    {"MP_bombCumber", pf::sel(&WeaponRecorder::bomb)},
+                                    {"MP_shootPetMissile", pf::sel(&WeaponRecorder::petShot)}}));
 }
 
 std::vector<std::string> WeaponRecorder::hits() const {

@@ -31,6 +31,8 @@ class WeaponRecorder : public pf::Object {
   void sub();
   void silence(bool on) { log.push_back(std::string("CP_silenceItem ") + (on ? "true" : "false")); }
   void slow(bool on) { log.push_back(std::string("CP_slowItem ") + (on ? "true" : "false")); }
+  void petShot(int element, int count, float factor, pf::Point at);
+  std::vector<pf::Point> shotFrom;
 
   // CP, UI and EP; MP too (explosion and bomb) unless a real dispatcher holds it.
   void attach(bool dispatcherToo);
