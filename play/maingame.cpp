@@ -28,6 +28,7 @@
 #include "play/zeph_effects.h"
 #include "ui/screen_side.h"
 #include "ui/temp_ad.h"
+#include "weapons/attack_item.h"
 #include "weapons/coin_burst.h"
 #include "weapons/pets.h"
 
@@ -99,6 +100,12 @@ bool Maingame::init() {
     DataStorageHub* hub = DataStorageHub::sharedInstance();
     int code = hub->getIntegerForKey(kDSH_Key_slotPetCode, hub->getIntegerForKey(kDSH_Key_lastSelectedPet));
     if (PetFree* pet = PetFree::createForCode(code)) addChild(pet, 5);
+    // The selected element's item; the empty element and unknown codes give none.
+    if (AttackItem* item =
+            AttackItem::createForElement(hub->getIntegerForKey(kDSH_Key_lastSelectedElement))) {
+      addChild(item, 3);
+      item->startCast();
+    }
   }
   playUI_ = PlayUI::create();
   if (playUI_) {
