@@ -15,12 +15,17 @@ void WeaponRecorder::explosion(pf::Point, pf::Color4F c) {
 
 void WeaponRecorder::decrease(pf::Object* target, float damage, float) {
   log.push_back("CP_decreaseLifeForSubCumber");
-  if (target != boss.get()) minionDamage.push_back(damage);
+  if (target != boss.get()) {
+    minionDamage.push_back(damage);
+    minionsHit.push_back(target);
+  }
+  if (target && target == dies) minions->remove(target);
 }
 
 void WeaponRecorder::subBossLife(float d) {
   log.push_back("UI_subBossLife");
   bossDamage += d;
+  bossHits.push_back(d);
 }
 
 void WeaponRecorder::add() {

@@ -33,6 +33,9 @@ class WeaponRecorder : public pf::Object {
   void slow(bool on) { log.push_back(std::string("CP_slowItem ") + (on ? "true" : "false")); }
   void petShot(int element, int count, float factor, pf::Point at);
   std::vector<pf::Point> shotFrom;
+  std::vector<float> bossHits;          // "UI_subBossLife" damages
+  std::vector<pf::Object*> minionsHit;  // "CP_decreaseLifeForSubCumber" minion targets
+  pf::Object* dies = nullptr;           // a minion that leaves the array when hit
 
   // CP, UI and EP; MP too (explosion and bomb) unless a real dispatcher holds it.
   void attach(bool dispatcherToo);
