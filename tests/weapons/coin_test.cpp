@@ -26,10 +26,10 @@ TEST_P(BurstTest, CreditsAtOnceAndShowsItsCoinsOverAsManyFramesAsGold) {
   DataStorageHub* hub = DataStorageHub::sharedInstance();
   hub->setIntegerForKey(kDSH_Key_savedGold, 1000);
   run(nullptr);
-  GetGold2* burst = GetGold2::create({100, 100}, c.gold);
-  ASSERT_NE(burst, nullptr);
+  pf::Ref<GetGold2> burst(GetGold2::create({100, 100}, c.gold));  // held past its removal
+  ASSERT_TRUE(burst);
   EXPECT_EQ(hub->getIntegerForKey(kDSH_Key_savedGold), 1000 + c.gold);
-  host->addChild(burst);
+  host->addChild(burst.get());
   burst->frameCount = 0;
   burst->schedule(pf::sel(&GetGold2::myAction));
   std::vector<pf::Ref<pf::Node>> seen;  // held, so no address is reused
@@ -95,10 +95,10 @@ INSTANTIATE_TEST_SUITE_P(Angles, DepthTest,
 
 TEST_F(WeaponTest, AFastMarkerDashesForFourTenthsOfASecondAndGoes) {
   run(nullptr);
-  SpeedChangeEffect* fast = SpeedChangeEffect::create(true);
-  SpeedChangeEffect* again = SpeedChangeEffect::create(true);
-  host->addChild(fast);
-  host->addChild(again);
+  pf::Ref<SpeedChangeEffect> fast(SpeedChangeEffect::create(true));  // held past their removal
+  pf::Ref<SpeedChangeEffect> again(SpeedChangeEffect::create(true));
+  host->addChild(fast.get());
+  host->addChild(again.get());
   fast->startAction();
   again->startAction();
   platform.step(20);
@@ -120,11 +120,11 @@ TEST_F(WeaponTest, ASlowMarkerStopsItsRingsAfterASecondAndGoesWithThem) {
                                     },
                                     [](pf::Node*) { ++stops; }};
   run(nullptr);
-  SpeedChangeEffect* slow = SpeedChangeEffect::create(false);
-  host->addChild(slow);
+  pf::Ref<SpeedChangeEffect> slow(SpeedChangeEffect::create(false));
+  host->addChild(slow.get());
   slow->startAction();
   ASSERT_NE(lastRings, nullptr);
-  EXPECT_EQ(lastRings->parent(), slow);
+  EXPECT_EQ(lastRings->parent(), slow.get());
   platform.step(55);
   EXPECT_EQ(stops, 0);
   platform.step(10);

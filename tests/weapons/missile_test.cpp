@@ -143,11 +143,12 @@ TEST_P(HitTest, TheHubHearsTheHitInOrder) {
   rec->shield = c.shield;
   pf::Node* boss = addBoss({160, 300});
   run(nullptr);
-  ZephMissile* m = c.upgraded
-                       ? static_cast<ZephMissile*>(ZM_UpgradeMissile::create(boss, 5, 0.8f, {160, 200}))
-                       : static_cast<ZephMissile*>(ZM_BasicMissile::create(boss, 3, 0.8f, {160, 200}));
-  ASSERT_NE(m, nullptr);
-  host->addChild(m);
+  // Held past its removal.
+  pf::Ref<ZephMissile> m(c.upgraded
+                             ? static_cast<ZephMissile*>(ZM_UpgradeMissile::create(boss, 5, 0.8f, {160, 200}))
+                             : static_cast<ZephMissile*>(ZM_BasicMissile::create(boss, 3, 0.8f, {160, 200})));
+  ASSERT_TRUE(m);
+  host->addChild(m.get());
   m->startMoving();
   ASSERT_TRUE(platform.stepUntil([&] { return rec->subs == 1; }, 600));
   EXPECT_EQ(rec->hits(), c.messages);
@@ -172,8 +173,8 @@ TEST_F(WeaponTest, TheExplosionTakesTheMissilesOwnElementsColour) {
   rec->attach(true);
   pf::Node* boss = addBoss({160, 300});
   run(nullptr);
-  ZM_BasicMissile* m = ZM_BasicMissile::create(boss, 3, 1.2f, {160, 260});
-  host->addChild(m);
+  pf::Ref<ZM_BasicMissile> m(ZM_BasicMissile::create(boss, 3, 1.2f, {160, 260}));
+  host->addChild(m.get());
   m->startMoving();
   ASSERT_TRUE(platform.stepUntil([&] { return rec->subs == 1; }, 600));
   ASSERT_EQ(rec->colours.size(), 1u);
@@ -188,8 +189,8 @@ TEST_F(WeaponTest, AMissileWhoseMinionIsGoneVanishesWithoutExplosion) {
   addBoss({160, 300});
   pf::Node* minion = addMinion({60, 420});
   run(nullptr);
-  ZM_BasicMissile* m = ZM_BasicMissile::create(minion, 1, 0.8f, {160, 100});
-  host->addChild(m);
+  pf::Ref<ZM_BasicMissile> m(ZM_BasicMissile::create(minion, 1, 0.8f, {160, 100}));
+  host->addChild(m.get());
   m->startMoving();
   platform.step(5);
   rec->minions->remove(minion);
@@ -205,8 +206,8 @@ TEST_F(WeaponTest, AnUpgradedMissileFadingWhenItsMinionGoesVanishesAtOnce) {
   addBoss({160, 300});
   pf::Node* minion = addMinion({60, 420});
   run(nullptr);
-  ZM_UpgradeMissile* m = ZM_UpgradeMissile::create(minion, 6, 0.8f, {160, 100});
-  host->addChild(m);
+  pf::Ref<ZM_UpgradeMissile> m(ZM_UpgradeMissile::create(minion, 6, 0.8f, {160, 100}));
+  host->addChild(m.get());
   m->startMoving();
   ASSERT_TRUE(platform.stepUntil([&] { return rec->count("MP_explosion") == 1; }, 40));
   ASSERT_TRUE(m->dashBodyShrinking);
@@ -220,8 +221,8 @@ TEST_F(WeaponTest, AnUpgradedMissileHitsWhereItAimedEvenWhenItsTargetMoves) {
   rec->attach(true);
   pf::Node* boss = addBoss({160, 300});
   run(nullptr);
-  ZM_UpgradeMissile* m = ZM_UpgradeMissile::create(boss, 4, 1.0f, {160, 100});
-  host->addChild(m);
+  pf::Ref<ZM_UpgradeMissile> m(ZM_UpgradeMissile::create(boss, 4, 1.0f, {160, 100}));
+  host->addChild(m.get());
   m->startMoving();
   platform.step(20);
   ASSERT_EQ(m->frameCount, 20);
@@ -236,8 +237,8 @@ TEST_F(WeaponTest, ABasicMissileThatNeverReachesItsTargetEndsAfterTenSeconds) {
   rec->attach(true);
   pf::Node* boss = addBoss({160, 300});
   run(nullptr);
-  ZM_BasicMissile* m = ZM_BasicMissile::create(boss, 0, 0.8f, {160, 200});
-  host->addChild(m);
+  pf::Ref<ZM_BasicMissile> m(ZM_BasicMissile::create(boss, 0, 0.8f, {160, 200}));
+  host->addChild(m.get());
   m->startMoving();
   // The boss keeps 40 points ahead of it.
   for (int frame = 1; frame <= 599; ++frame) {
@@ -257,10 +258,10 @@ TEST_F(WeaponTest, AHitAfterTheEndOfThePlayOnlyExplodes) {
   rec->attach(true);
   pf::Node* boss = addBoss({160, 300});
   run(nullptr);
-  ZM_BasicMissile* basic = ZM_BasicMissile::create(boss, 2, 0.8f, {160, 200});
-  ZM_UpgradeMissile* upgraded = ZM_UpgradeMissile::create(boss, 6, 0.8f, {160, 200});
-  host->addChild(basic);
-  host->addChild(upgraded);
+  pf::Ref<ZM_BasicMissile> basic(ZM_BasicMissile::create(boss, 2, 0.8f, {160, 200}));
+  pf::Ref<ZM_UpgradeMissile> upgraded(ZM_UpgradeMissile::create(boss, 6, 0.8f, {160, 200}));
+  host->addChild(basic.get());
+  host->addChild(upgraded.get());
   basic->startMoving();
   upgraded->startMoving();
   platform.step(3);
