@@ -116,6 +116,8 @@ AttackItem* AttackItem::createForElement(int element) {
 
 AttackItem::~AttackItem() {
   AlertEngine::sharedInstance()->removeTarget(this);
+  // The storm pictures were preloaded for the whole play; they go with it.
+  pf::TextureCache::shared().removeAll();
 }
 
 bool AttackItem::myInit(int e) {

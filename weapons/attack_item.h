@@ -6,7 +6,8 @@
 //
 // After the end of the play a hit only explodes: it hurts nobody and cannot turn a lost play into
 // a clear. A placement whose 3000 draws find no empty ground opens one dialog (its own entry, under
-// a tag of its own) and waits for the next cast.
+// a tag of its own) and waits for the next cast. The item preloads its storm's pictures and, when
+// it is destroyed with the play scene, empties the texture cache.
 //
 // Rendering thread only.
 #pragma once
