@@ -63,7 +63,7 @@ bool MissileParent::myInit() {
   return gameData->regMP(this, {pf::sel(&MissileParent::startFire),
                                 {},
                                 pf::sel(&MissileParent::removeChargeInArray),
-                                {},
+                                pf::sel(&MissileParent::createZephMissile),
                                 pf::sel(&MissileParent::bombCumber),
                                 pf::sel(&MissileParent::explosion),
                                 pf::sel(&MissileParent::endIngActionAP),
@@ -81,7 +81,7 @@ bool MissileParent::myInit() {
                                 {},
                                 pf::sel(&MissileParent::deleteKeepAP35),
                                 pf::sel(&MissileParent::stopAutoAttacker),
-                                {}});
+                                pf::sel(&MissileParent::shootPetMissile)});
 }
 
 AttackContext MissileParent::context(pf::Point at) const {

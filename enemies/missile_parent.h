@@ -51,6 +51,9 @@ class MissileParent : public pf::Node {
   void deleteKeepAP34() { clearKeep(6); }
   void deleteKeepAP35();
   void stopAutoAttacker() {}  // no automatic attacker is built yet
+  // The player's volleys (weapons/player_volley.cpp).
+  void createZephMissile(int element, int count, float damageFactor);
+  void shootPetMissile(int element, int count, float damageFactor, pf::Point origin);
 
   void movingMainCumber();
   // A charge's completion and its cancel, by code.

@@ -28,6 +28,9 @@
 #include "play/zeph_effects.h"
 #include "ui/screen_side.h"
 #include "ui/temp_ad.h"
+#include "weapons/attack_item.h"
+#include "weapons/coin_burst.h"
+#include "weapons/pets.h"
 
 namespace {
 
@@ -91,6 +94,19 @@ bool Maingame::init() {
   if (cumberParent_) addChild(cumberParent_, 4);
   zeph_ = Zeph::create();
   addChild(zeph_, 5);
+  zephEffectMakers().speedMarker = &SpeedChangeEffect::makeStarted;
+  {
+    // The pet of the selected slot; an empty slot or an unknown code gives none.
+    DataStorageHub* hub = DataStorageHub::sharedInstance();
+    int code = hub->getIntegerForKey(kDSH_Key_slotPetCode, hub->getIntegerForKey(kDSH_Key_lastSelectedPet));
+    if (PetFree* pet = PetFree::createForCode(code)) addChild(pet, 5);
+    // The selected element's item; the empty element and unknown codes give none.
+    if (AttackItem* item =
+            AttackItem::createForElement(hub->getIntegerForKey(kDSH_Key_lastSelectedElement))) {
+      addChild(item, 3);
+      item->startCast();
+    }
+  }
   playUI_ = PlayUI::create();
   if (playUI_) {
     SelectedMapData* map = SelectedMapData::sharedInstance();

@@ -51,6 +51,9 @@ class Zeph : public pf::Node {
 
   // Hub block "Zeph".
   void changeSpeed(float ratio);
+  // One source's share of the speed, composing with the others': the speed times `factor`; the
+  // inverse factor takes the share out again.
+  void scaleSpeed(float factor) { changeSpeed(baseSpeed * factor); }
   void startDieEffect();
   void createHammer();
   void createFog();

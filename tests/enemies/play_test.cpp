@@ -43,6 +43,9 @@ class PlayTest : public GridTest {
     SelectedMapData::sharedInstance()->selectedChapter = chapter;
     SelectedMapData::sharedInstance()->selectedStage = stage;
     RaziDodeData::sharedInstance()->setGameStart();
+    // No pet: its wandering draws would shift the seeded plays.
+    DataStorageHub* hub = DataStorageHub::sharedInstance();
+    hub->setIntegerForKey(kDSH_Key_slotPetCode, hub->getIntegerForKey(kDSH_Key_lastSelectedPet), -1);
     srand48(seed);
     scene = Maingame::scene();
     ASSERT_TRUE(scene);

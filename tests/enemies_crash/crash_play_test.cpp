@@ -72,6 +72,9 @@ class CrashPlay : public GridTest {
     SelectedMapData::sharedInstance()->selectedStage = static_cast<int>(seed % 5) + 1;
     RaziDodeData::sharedInstance()->isHardMode = false;
     RaziDodeData::sharedInstance()->setGameStart();
+    // No pet: its wandering draws would shift the seeded plays.
+    DataStorageHub* hub = DataStorageHub::sharedInstance();
+    hub->setIntegerForKey(kDSH_Key_slotPetCode, hub->getIntegerForKey(kDSH_Key_lastSelectedPet), -1);
     srand48(seed);
     player.seed(static_cast<unsigned>(seed));
     scene = Maingame::scene();
