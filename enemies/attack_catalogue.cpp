@@ -4,6 +4,7 @@
 
 #include "enemies/attack_core.h"
 #include "enemies/bullet_patterns.h"
+#include "enemies/keep_patterns.h"
 #include "play/balance_data.h"
 #include "play/game_data.h"
 
@@ -58,6 +59,11 @@ AttackPattern* build9(const AttackContext& c) {
 AttackPattern* build35(const AttackContext& c) {
   GameData::sharedGameData()->communication("CP_setMovingShoot", true);
   return AP_Missile35::create(bulletPicture(c.chapter));
+}
+
+template <class T>
+AttackPattern* buildPlain(const AttackContext&) {
+  return T::create();
 }
 
 using K = ChargeKind;
@@ -202,9 +208,42 @@ constexpr AttackRow kRows[] = {
      X::resume,
      kResume,
      nullptr},
-    {23, "cobweb", kFire, 0, K::special, 120, {0.8f, 1, 1, 1}, S::keep, 1, X::resume, kResume, nullptr},
-    {24, "darkness", kFire, 0, K::special, 120, {1, 1, 1, 1}, S::keep, 5, X::resume, kResume, nullptr},
-    {25, "stun hammer", kFire, 0, K::special, 180, {1, 1, 0, 1}, S::keep, 0, X::resume, kResume, nullptr},
+    {23,
+     "cobweb",
+     kFire,
+     0,
+     K::special,
+     120,
+     {0.8f, 1, 1, 1},
+     S::keep,
+     1,
+     X::resume,
+     kResume,
+     &buildPlain<AP_Missile23>},
+    {24,
+     "darkness",
+     kFire,
+     0,
+     K::special,
+     120,
+     {1, 1, 1, 1},
+     S::keep,
+     5,
+     X::resume,
+     kResume,
+     &buildPlain<AP_Missile24>},
+    {25,
+     "stun hammer",
+     kFire,
+     0,
+     K::special,
+     180,
+     {1, 1, 0, 1},
+     S::keep,
+     0,
+     X::resume,
+     kResume,
+     &buildPlain<AP_Missile25>},
     {26,
      "freezing fog",
      kFire,
@@ -216,8 +255,19 @@ constexpr AttackRow kRows[] = {
      2,
      X::resume,
      kResume,
-     nullptr},
-    {27, "sleep", kFire, 0, K::special, 180, {1, 1, 0.3f, 1}, S::keep, 3, X::resume, kResume, nullptr},
+     &buildPlain<AP_Missile26>},
+    {27,
+     "sleep",
+     kFire,
+     0,
+     K::special,
+     180,
+     {1, 1, 0.3f, 1},
+     S::keep,
+     3,
+     X::resume,
+     kResume,
+     &buildPlain<AP_Missile27>},
     {28,
      "prison spiral",
      kFire,
@@ -244,7 +294,18 @@ constexpr AttackRow kRows[] = {
      X::resume,
      kResume,
      nullptr},
-    {32, "teleport", kFire, 0, K::special, 60, {1, 0, 0, 1}, S::none, -1, X::resume, false, nullptr},
+    {32,
+     "teleport",
+     kFire,
+     0,
+     K::special,
+     60,
+     {1, 0, 0, 1},
+     S::none,
+     -1,
+     X::resume,
+     false,
+     &buildPlain<AP_Missile32>},
     {33,
      "reversed controls",
      kFire,
@@ -256,7 +317,7 @@ constexpr AttackRow kRows[] = {
      4,
      X::resume,
      kResume,
-     nullptr},
+     &buildPlain<AP_Missile33>},
     {34,
      "invisible boss",
      kFire,
@@ -268,7 +329,7 @@ constexpr AttackRow kRows[] = {
      6,
      X::resume,
      kResume,
-     nullptr},
+     &buildPlain<AP_Missile34>},
     {35, "moving stream", false, 0, K::none, 0, {}, S::keep, 7, X::none, kResume, &build35},
 };
 

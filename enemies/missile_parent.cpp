@@ -10,6 +10,7 @@
 #include "enemies/attack_pattern.h"
 #include "enemies/bullet_patterns.h"
 #include "enemies/charge_node.h"
+#include "enemies/keep_patterns.h"
 #include "platform/scene/made.h"
 #include "platform/scene/particles.h"
 #include "play/balance_data.h"
@@ -59,6 +60,7 @@ bool MissileParent::myInit() {
   BalanceData::sharedInstance()->setAttackPattern(attackSelector.get(), chapter, stage);
 
   gameData = GameData::sharedGameData();
+  // clang-format off
   return gameData->regMP(this, {pf::sel(&MissileParent::startFire),
                                 {},
                                 pf::sel(&MissileParent::removeChargeInArray),
@@ -74,13 +76,14 @@ bool MissileParent::myInit() {
                                 pf::sel(&MissileParent::deleteKeepAP33),
                                 pf::sel(&MissileParent::deleteKeepAP24),
                                 pf::sel(&MissileParent::deleteKeepAP34),
-                                {},
-                                {},
-                                {},
-                                {},
+                                pf::sel(&MissileParent::protectedAP25),
+                                pf::sel(&MissileParent::protectedAP26),
+                                pf::sel(&MissileParent::protectedAP27),
+                                pf::sel(&MissileParent::protectedAP33),
                                 pf::sel(&MissileParent::deleteKeepAP35),
                                 pf::sel(&MissileParent::stopAutoAttacker),
                                 {}});
+  // clang-format on
 }
 
 AttackContext MissileParent::context(pf::Point at) const {
@@ -190,6 +193,13 @@ void MissileParent::completeCharge(int code) {
   // A charge that ends after the play's end builds nothing and leaves the boss standing.
   if (gameData->isPlayOver) return;
   const AttackRow& row = *attackRow(code);
+  // The same timed state still running: its count starts again, no second pattern.
+  if (row.slot == AttackSlot::keep)
+    if (auto* running = dynamic_cast<KeepPattern*>(keep[row.keepIndex])) {
+      running->restart();
+      movingMainCumber();
+      return;
+    }
   AttackPattern* p = row.build ? row.build(context(firePoint)) : nullptr;
   place(row, p);
   bool bossHeld = row.charge != ChargeKind::crash;
@@ -245,6 +255,10 @@ void MissileParent::bombCumber(pf::Object* enemyHit) {
 void MissileParent::endIngActionAP() {
   ingPattern = nullptr;
   isIngAction = false;
+}
+
+void MissileParent::protectKeep(int index) {
+  if (auto* running = dynamic_cast<KeepPattern*>(keep[index])) running->stopFrame();
 }
 
 void MissileParent::deleteKeepAP35() {

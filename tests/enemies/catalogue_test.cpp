@@ -146,7 +146,7 @@ TEST_P(CatalogueTest, TheChargeAndTheSlot) {
   platform.step(c.frames + 1);
   bool held = mp->isIngAction ? mp->ingPattern != nullptr : false;
   EXPECT_EQ(held, c.slot == Slot::ing);
-  EXPECT_EQ(mp->keep[7] != nullptr, c.slot == Slot::keep);
+  EXPECT_EQ(row->keepIndex >= 0 && mp->keep[row->keepIndex] != nullptr, c.slot == Slot::keep);
 }
 
 TEST_P(CatalogueTest, TheBossResumesOnceWhenTheAttackEnds) {

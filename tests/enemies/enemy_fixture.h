@@ -47,6 +47,10 @@ class EnemyRecorder : public pf::Object {
     ++resumes;
     note("CP_movingMainCumber");
   }
+  void teleport() {  // the teleport lets the boss walk on by itself
+    ++resumes;
+    note("CP_startTeleport");
+  }
   int subCount() { return minions; }
   int sheild() { return shield; }
   pf::Node* mainCumber() { return boss.get(); }
