@@ -11,6 +11,7 @@
 #include "data/razi_dode_data.h"
 #include "data/selected_map_data.h"
 #include "enemies/cumber_parent.h"
+#include "enemies/status_effects.h"
 #include "front/ending_scene.h"
 #include "front/show_time.h"
 #include "platform/actions/actions.h"
@@ -87,6 +88,7 @@ bool Maingame::init() {
   pathManager_ = PathManager::create();
   addChild(pathManager_, 2);
   PathManager::chainBombMaker() = &PathBreakingParent::makeStarted;
+  installStatusEffects();
   cumberParent_ = CumberParent::create();
   if (cumberParent_) addChild(cumberParent_, 4);
   zeph_ = Zeph::create();
