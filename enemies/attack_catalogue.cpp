@@ -4,6 +4,7 @@
 
 #include "enemies/attack_core.h"
 #include "enemies/bullet_patterns.h"
+#include "enemies/hazard_patterns.h"
 #include "enemies/keep_patterns.h"
 #include "play/balance_data.h"
 #include "play/game_data.h"
@@ -59,6 +60,20 @@ AttackPattern* build9(const AttackContext& c) {
 AttackPattern* build35(const AttackContext& c) {
   GameData::sharedGameData()->communication("CP_setMovingShoot", true);
   return AP_Missile35::create(bulletPicture(c.chapter));
+}
+
+AttackPattern* build21(const AttackContext& c) {
+  return AP_Missile21::create(c.position);
+}
+
+AttackPattern* build22(const AttackContext& c) {
+  return AP_Missile22::create(c.position);
+}
+
+AttackPattern* build28(const AttackContext& c) {
+  int type = static_cast<int>(lrand48() % 2) + 1;
+  auto [radius, value] = balance().getValuePattern28(c.chapter, c.stage);
+  return AP_Missile28::create(c.position, type, radius, value);
 }
 
 template <class T>
@@ -195,7 +210,7 @@ constexpr AttackRow kRows[] = {
      X::nothing,
      false,
      nullptr},
-    {21, "oil drop", kFire, 0, K::special, 60, {0, 1, 0, 1}, S::none, -1, X::resume, kResume, nullptr},
+    {21, "oil drop", kFire, 0, K::special, 60, {0, 1, 0, 1}, S::none, -1, X::resume, kResume, &build21},
     {22,
      "poison drop",
      kFire,
@@ -207,7 +222,7 @@ constexpr AttackRow kRows[] = {
      -1,
      X::resume,
      kResume,
-     nullptr},
+     &build22},
     {23,
      "cobweb",
      kFire,
@@ -279,7 +294,7 @@ constexpr AttackRow kRows[] = {
      -1,
      X::resume,
      kResume,
-     nullptr},
+     &build28},
     {29, "shields", kFire, 0, K::special, 60, {0, 0.5f, 0.5f, 1}, S::none, -1, X::resume, kResume, nullptr},
     {30, "new minion", kFire, 0, K::special, 120, {0, 0, 1, 1}, S::none, -1, X::resume, kResume, nullptr},
     {31,
