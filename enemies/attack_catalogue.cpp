@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "enemies/attack_core.h"
+#include "enemies/beam_patterns.h"
 #include "enemies/bullet_patterns.h"
 #include "enemies/hazard_patterns.h"
 #include "enemies/keep_patterns.h"
@@ -62,6 +63,10 @@ AttackPattern* build35(const AttackContext& c) {
   return AP_Missile35::create(bulletPicture(c.chapter));
 }
 
+AttackPattern* build6(const AttackContext& c) {
+  return AP_Missile6::create(c.position);
+}
+
 AttackPattern* build21(const AttackContext& c) {
   return AP_Missile21::create(c.position);
 }
@@ -107,8 +112,19 @@ constexpr AttackRow kRows[] = {
      -1,
      X::resume,
      false,
-     nullptr},
-    {7, "death scene", false, 0, K::plain, 300, {1, 1, 1, 1}, S::death, -1, X::custom, false, nullptr},
+     &build6},
+    {7,
+     "death scene",
+     false,
+     0,
+     K::plain,
+     300,
+     {1, 1, 1, 1},
+     S::death,
+     -1,
+     X::custom,
+     false,
+     &buildPlain<AP_Missile7>},
     {8, "bullet wall", kFire, 0, K::plain, 60, {0, 1, 0, 1}, S::none, -1, X::resume, kResume, &build8},
     {9,
      "falling stones",

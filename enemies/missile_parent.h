@@ -55,6 +55,7 @@ class MissileParent : public pf::Node {
   void stopAutoAttacker() {}  // no automatic attacker is built yet
 
   void movingMainCumber();
+  void ingAP7();  // each frame of the death scene's charge
   // A charge's completion and its cancel, by code.
   template <int Code>
   void actionAP() {

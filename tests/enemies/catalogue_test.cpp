@@ -152,7 +152,12 @@ TEST_P(CatalogueTest, TheChargeAndTheSlot) {
 TEST_P(CatalogueTest, TheBossResumesOnceWhenTheAttackEnds) {
   fire();
   ASSERT_TRUE(runOut());
-  EXPECT_EQ(rec->resumes, 1);
+  if (GetParam().slot == Slot::death) {  // the death scene ends the play instead
+    EXPECT_EQ(rec->resumes, 0);
+    EXPECT_EQ(rec->count("Zeph_startDieEffect"), 1);
+  } else {
+    EXPECT_EQ(rec->resumes, 1);
+  }
   EXPECT_TRUE(slotsEmpty());
   if (crashCode()) {
     EXPECT_EQ(rec->count("CP_setCasting false"), 1);
