@@ -7,6 +7,7 @@
 #include "enemies/bullet_patterns.h"
 #include "enemies/hazard_patterns.h"
 #include "enemies/keep_patterns.h"
+#include "enemies/laser_patterns.h"
 #include "play/balance_data.h"
 #include "play/game_data.h"
 
@@ -65,6 +66,10 @@ AttackPattern* build35(const AttackContext& c) {
 
 AttackPattern* build6(const AttackContext& c) {
   return AP_Missile6::create(c.position);
+}
+
+AttackPattern* build10(const AttackContext& c) {
+  return AP_Missile10::create(c.position);
 }
 
 AttackPattern* build21(const AttackContext& c) {
@@ -149,7 +154,7 @@ constexpr AttackRow kRows[] = {
      -1,
      X::resume,
      false,
-     nullptr},
+     &build10},
     {11, "single throw", false, 0, K::crash, 180, {0, 0, 1, 1}, S::none, -1, X::nothing, false, nullptr},
     {12,
      "satellite beam",
