@@ -24,6 +24,7 @@ using HazardTest = StatusTest;
 TEST_F(HazardTest, OilLandsOnTheCursorsPointInTwentyFramesFadesTo106AndGoesInFrame320) {
   putCursor(IntPoint(31, 51));  // the point (61, 101)
   AP_Missile21* oil = AP_Missile21::create({101, 301});
+  pf::Ref<AP_Missile21> keep(oil);  // looked at after it has gone
   mp->addChild(oil);
   BlindDrop* drop = childrenOf<BlindDrop>(oil).at(0);
   platform.step(19);
@@ -55,12 +56,14 @@ class PoisonTest : public HazardTest {
   void throwAndLand(IntPoint after) {
     putCursor(IntPoint(50, 50));
     poison = AP_Missile22::create({99, 339});  // two points a frame straight down
+    keep = poison;
     mp->addChild(poison);
     putCursor(after);
     platform.step(120);
   }
   std::vector<PoisonLine*> cells() { return childrenOf<PoisonLine>(poison); }
   AP_Missile22* poison = nullptr;
+  pf::Ref<AP_Missile22> keep;
 };
 
 TEST_F(PoisonTest, EveryHeldLineCellWithinTenCellsTurnsToPoison) {

@@ -24,8 +24,10 @@ class LaserTest : public StatusTest {
     mp->actionAP<10>();
     auto* lasers = dynamic_cast<AP_Missile10*>(mp->ingPattern);
     EXPECT_NE(lasers, nullptr);
+    keep = lasers;  // looked at after it may have gone
     return lasers;
   }
+  pf::Ref<AP_Missile10> keep;
 };
 
 TEST_F(LaserTest, TenMarksEveryTwelveFramesThenTenShotsEverySixAndTheBossGoesOnOnce) {
