@@ -106,14 +106,17 @@ TEST_F(StatusTest, AHitDuringTheDeathScenesChargeRemovesItsPicturesAtOnce) {
 
 // ---- the death scene in a running play
 
+pf::Scene* madeResult = nullptr;
+
 pf::Scene* theResult() {
-  return pf::Scene::create();
+  return madeResult = pf::Scene::create();
 }
 
 class DeathSceneTest : public SceneTest {
  protected:
   void SetUp() override {
     SceneTest::SetUp();
+    madeResult = nullptr;
     Maingame::resultMaker() = &theResult;
   }
   void TearDown() override {
@@ -149,6 +152,8 @@ TEST_F(DeathSceneTest, AfterTheStopTheSlashesRunTheCursorDiesTouchStaysOffAndThe
   EXPECT_FALSE(game->isTouchEnabled());
   pf::Scene* play = platform.director().runningScene();
   ASSERT_TRUE(platform.stepUntil([&] { return platform.director().runningScene() != play; }, 200));
+  ASSERT_NE(madeResult, nullptr);
+  EXPECT_EQ(platform.director().runningScene(), madeResult);
 }
 
 }  // namespace
