@@ -3,8 +3,12 @@
 #include <cmath>
 
 #include "enemies/attack_core.h"
+#include "enemies/beam_patterns.h"
 #include "enemies/bullet_patterns.h"
 #include "enemies/crash_builders.h"
+#include "enemies/hazard_patterns.h"
+#include "enemies/keep_patterns.h"
+#include "enemies/laser_patterns.h"
 #include "play/balance_data.h"
 #include "play/game_data.h"
 
@@ -61,6 +65,33 @@ AttackPattern* build35(const AttackContext& c) {
   return AP_Missile35::create(bulletPicture(c.chapter));
 }
 
+AttackPattern* build6(const AttackContext& c) {
+  return AP_Missile6::create(c.position);
+}
+
+AttackPattern* build10(const AttackContext& c) {
+  return AP_Missile10::create(c.position);
+}
+
+AttackPattern* build21(const AttackContext& c) {
+  return AP_Missile21::create(c.position);
+}
+
+AttackPattern* build22(const AttackContext& c) {
+  return AP_Missile22::create(c.position);
+}
+
+AttackPattern* build28(const AttackContext& c) {
+  int type = static_cast<int>(lrand48() % 2) + 1;
+  auto [radius, value] = balance().getValuePattern28(c.chapter, c.stage);
+  return AP_Missile28::create(c.position, type, radius, value);
+}
+
+template <class T>
+AttackPattern* buildPlain(const AttackContext&) {
+  return T::create();
+}
+
 using K = ChargeKind;
 using S = AttackSlot;
 using X = OnCancel;
@@ -87,8 +118,19 @@ constexpr AttackRow kRows[] = {
      -1,
      X::resume,
      false,
-     nullptr},
-    {7, "death scene", false, 0, K::plain, 300, {1, 1, 1, 1}, S::death, -1, X::custom, false, nullptr},
+     &build6},
+    {7,
+     "death scene",
+     false,
+     0,
+     K::plain,
+     300,
+     {1, 1, 1, 1},
+     S::death,
+     -1,
+     X::custom,
+     false,
+     &buildPlain<AP_Missile7>},
     {8, "bullet wall", kFire, 0, K::plain, 60, {0, 1, 0, 1}, S::none, -1, X::resume, kResume, &build8},
     {9,
      "falling stones",
@@ -113,7 +155,7 @@ constexpr AttackRow kRows[] = {
      -1,
      X::resume,
      false,
-     nullptr},
+     &build10},
     {11,
      "single throw",
      false,
@@ -223,7 +265,7 @@ constexpr AttackRow kRows[] = {
      X::nothing,
      false,
      nullptr},
-    {21, "oil drop", kFire, 0, K::special, 60, {0, 1, 0, 1}, S::none, -1, X::resume, kResume, nullptr},
+    {21, "oil drop", kFire, 0, K::special, 60, {0, 1, 0, 1}, S::none, -1, X::resume, kResume, &build21},
     {22,
      "poison drop",
      kFire,
@@ -235,10 +277,43 @@ constexpr AttackRow kRows[] = {
      -1,
      X::resume,
      kResume,
-     nullptr},
-    {23, "cobweb", kFire, 0, K::special, 120, {0.8f, 1, 1, 1}, S::keep, 1, X::resume, kResume, nullptr},
-    {24, "darkness", kFire, 0, K::special, 120, {1, 1, 1, 1}, S::keep, 5, X::resume, kResume, nullptr},
-    {25, "stun hammer", kFire, 0, K::special, 180, {1, 1, 0, 1}, S::keep, 0, X::resume, kResume, nullptr},
+     &build22},
+    {23,
+     "cobweb",
+     kFire,
+     0,
+     K::special,
+     120,
+     {0.8f, 1, 1, 1},
+     S::keep,
+     1,
+     X::resume,
+     kResume,
+     &buildPlain<AP_Missile23>},
+    {24,
+     "darkness",
+     kFire,
+     0,
+     K::special,
+     120,
+     {1, 1, 1, 1},
+     S::keep,
+     5,
+     X::resume,
+     kResume,
+     &buildPlain<AP_Missile24>},
+    {25,
+     "stun hammer",
+     kFire,
+     0,
+     K::special,
+     180,
+     {1, 1, 0, 1},
+     S::keep,
+     0,
+     X::resume,
+     kResume,
+     &buildPlain<AP_Missile25>},
     {26,
      "freezing fog",
      kFire,
@@ -250,8 +325,19 @@ constexpr AttackRow kRows[] = {
      2,
      X::resume,
      kResume,
-     nullptr},
-    {27, "sleep", kFire, 0, K::special, 180, {1, 1, 0.3f, 1}, S::keep, 3, X::resume, kResume, nullptr},
+     &buildPlain<AP_Missile26>},
+    {27,
+     "sleep",
+     kFire,
+     0,
+     K::special,
+     180,
+     {1, 1, 0.3f, 1},
+     S::keep,
+     3,
+     X::resume,
+     kResume,
+     &buildPlain<AP_Missile27>},
     {28,
      "prison spiral",
      kFire,
@@ -263,7 +349,7 @@ constexpr AttackRow kRows[] = {
      -1,
      X::resume,
      kResume,
-     nullptr},
+     &build28},
     {29, "shields", kFire, 0, K::special, 60, {0, 0.5f, 0.5f, 1}, S::none, -1, X::resume, kResume, nullptr},
     {30, "new minion", kFire, 0, K::special, 120, {0, 0, 1, 1}, S::none, -1, X::resume, kResume, nullptr},
     {31,
@@ -278,7 +364,18 @@ constexpr AttackRow kRows[] = {
      X::resume,
      kResume,
      nullptr},
-    {32, "teleport", kFire, 0, K::special, 60, {1, 0, 0, 1}, S::none, -1, X::resume, false, nullptr},
+    {32,
+     "teleport",
+     kFire,
+     0,
+     K::special,
+     60,
+     {1, 0, 0, 1},
+     S::none,
+     -1,
+     X::resume,
+     false,
+     &buildPlain<AP_Missile32>},
     {33,
      "reversed controls",
      kFire,
@@ -290,7 +387,7 @@ constexpr AttackRow kRows[] = {
      4,
      X::resume,
      kResume,
-     nullptr},
+     &buildPlain<AP_Missile33>},
     {34,
      "invisible boss",
      kFire,
@@ -302,7 +399,7 @@ constexpr AttackRow kRows[] = {
      6,
      X::resume,
      kResume,
-     nullptr},
+     &buildPlain<AP_Missile34>},
     {35, "moving stream", false, 0, K::none, 0, {}, S::keep, 7, X::none, kResume, &build35},
 };
 

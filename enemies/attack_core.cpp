@@ -22,15 +22,21 @@ bool boxHolds(pf::Point centre, pf::Size size, pf::Point p) {
   return p.x >= centre.x - hw && p.x <= centre.x + hw && p.y >= centre.y - hh && p.y <= centre.y + hh;
 }
 
+bool sweepHolds(float from, float to, float angle) {
+  float past = std::fmod(angle - from, 360.0f);
+  if (past < 0) past += 360.0f;
+  return to >= from && past <= to - from;
+}
+
 bool killCursor(KillStyle style, pf::Callback<int> emotion) {
   GameData* g = GameData::sharedGameData();
-  if (g->isPlayOver) return false;
+  if (g->isPlayOver && style != KillStyle::deathScene) return false;
   g->endPlay();
-  if (style == KillStyle::attackObject)
-    g->communication("CP_zephCrashDie");
-  else
+  if (style == KillStyle::contact)
     emotion(6);
-  g->communication("Main_allStopSchedule");
+  else
+    g->communication("CP_zephCrashDie");
+  if (style != KillStyle::deathScene) g->communication("Main_allStopSchedule");
   g->communication("Zeph_startDieEffect");
   return true;
 }

@@ -25,14 +25,20 @@ float aimDegrees(pf::Point from, pf::Point to);
 // The box of `size` centred on `centre` holds `p`, edges included.
 bool boxHolds(pf::Point centre, pf::Size size, pf::Point p);
 
+// The sweep from `from` to `to` degrees (from <= to, less than a turn) passes over `angle`, all
+// taken modulo 360: a sweep from 170 to 190 holds -175.
+bool sweepHolds(float from, float to, float angle);
+
 // ---- the kill
 
 enum class KillStyle {
   attackObject,  // "CP_zephCrashDie", "Main_allStopSchedule", "Zeph_startDieEffect"
   contact,       // the enemy's own emotion 6 (fun), then the last two
+  deathScene,    // "CP_zephCrashDie", "Zeph_startDieEffect": after the death scene's own stop
 };
 
-// Sends the style's sequence once per play; false (nothing sent) after the end of the play.
+// Sends the style's sequence once per play; false (nothing sent) after the end of the play (the
+// death scene's kill comes after the stop that ended the play, and only it passes then).
 // `emotion` is the contact style's own emotion callback (may be empty).
 bool killCursor(KillStyle style, pf::Callback<int> emotion = {});
 

@@ -8,9 +8,11 @@
 #include "data/selected_map_data.h"
 #include "enemies/attack_core.h"
 #include "enemies/attack_pattern.h"
+#include "enemies/beam_patterns.h"
 #include "enemies/bullet_patterns.h"
 #include "enemies/charge_node.h"
 #include "enemies/crash_ball.h"
+#include "enemies/keep_patterns.h"
 #include "platform/scene/made.h"
 #include "platform/scene/particles.h"
 #include "play/balance_data.h"
@@ -60,6 +62,7 @@ bool MissileParent::myInit() {
   BalanceData::sharedInstance()->setAttackPattern(attackSelector.get(), chapter, stage);
 
   gameData = GameData::sharedGameData();
+  // clang-format off
   return gameData->regMP(this, {pf::sel(&MissileParent::startFire),
                                 {},
                                 pf::sel(&MissileParent::removeChargeInArray),
@@ -75,13 +78,14 @@ bool MissileParent::myInit() {
                                 pf::sel(&MissileParent::deleteKeepAP33),
                                 pf::sel(&MissileParent::deleteKeepAP24),
                                 pf::sel(&MissileParent::deleteKeepAP34),
-                                {},
-                                {},
-                                {},
-                                {},
+                                pf::sel(&MissileParent::protectedAP25),
+                                pf::sel(&MissileParent::protectedAP26),
+                                pf::sel(&MissileParent::protectedAP27),
+                                pf::sel(&MissileParent::protectedAP33),
                                 pf::sel(&MissileParent::deleteKeepAP35),
                                 pf::sel(&MissileParent::stopAutoAttacker),
                                 pf::sel(&MissileParent::shootPetMissile)});
+  // clang-format on
 }
 
 AttackContext MissileParent::context(pf::Point at) const {
@@ -152,10 +156,17 @@ void MissileParent::dispatch(int code, pf::Point at) {
   if (row->setsFirePoint) firePoint = at;
   gameData->communication("CP_setMainCumberState", 2);
   auto [done, cancel] = members()[static_cast<std::size_t>(code)];
+  // The death scene is built with its charge and fades in while it runs.
+  pf::SelVoid tick = nullptr;
+  if (row->slot == AttackSlot::death && row->build) {
+    place(*row, row->build(context(at)));
+    if (deathPattern) tick = pf::sel(&MissileParent::ingAP7);
+  }
   ChargeParent* charge = nullptr;
   switch (row->charge) {
     case ChargeKind::plain:
-      if (auto* c = ChargeNode::create(at, row->chargeFrames, nullptr, nullptr, this, done, this, cancel)) {
+      if (auto* c = ChargeNode::create(at, row->chargeFrames, tick ? this : nullptr, tick, this, done, this,
+                                       cancel)) {
         c->setChargeColor(row->colour);
         addChild(c);
         c->startCharge();
@@ -191,6 +202,19 @@ void MissileParent::completeCharge(int code) {
   // A charge that ends after the play's end builds nothing and leaves the boss standing.
   if (gameData->isPlayOver) return;
   const AttackRow& row = *attackRow(code);
+  if (row.slot == AttackSlot::death) {
+    auto* scene = dynamic_cast<AP_Missile7*>(deathPattern);
+    deathPattern = nullptr;
+    if (scene) scene->startCutting();
+    return;
+  }
+  // The same timed state still running: its count starts again, no second pattern.
+  if (row.slot == AttackSlot::keep)
+    if (auto* running = dynamic_cast<KeepPattern*>(keep[row.keepIndex])) {
+      running->restart();
+      movingMainCumber();
+      return;
+    }
   AttackPattern* p = row.build ? row.build(context(firePoint)) : nullptr;
   place(row, p);
   bool bossHeld = row.charge != ChargeKind::crash;
@@ -199,8 +223,16 @@ void MissileParent::completeCharge(int code) {
 
 void MissileParent::cancelCharge(int code) {
   const AttackRow& row = *attackRow(code);
-  // Code 7's own cancel belongs to the death scene; until it is built the boss just resumes.
+  if (row.cancel == OnCancel::custom) {
+    auto* scene = dynamic_cast<AP_Missile7*>(deathPattern);
+    deathPattern = nullptr;
+    if (scene) scene->cancel();
+  }
   if (row.cancel == OnCancel::resume || row.cancel == OnCancel::custom) movingMainCumber();
+}
+
+void MissileParent::ingAP7() {
+  if (auto* scene = dynamic_cast<AP_Missile7*>(deathPattern)) scene->myClock();
 }
 
 void MissileParent::place(const AttackRow& row, AttackPattern* p) {
@@ -256,6 +288,10 @@ void MissileParent::createTickingTimeBomb(IntPoint cell) {
   if (!bomb) return;
   tickingBombArray->add(bomb);
   addChild(bomb);
+}
+
+void MissileParent::protectKeep(int index) {
+  if (auto* running = dynamic_cast<KeepPattern*>(keep[index])) running->stopFrame();
 }
 
 void MissileParent::deleteKeepAP35() {

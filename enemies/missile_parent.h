@@ -50,12 +50,18 @@ class MissileParent : public pf::Node {
   void deleteKeepAP24() { clearKeep(5); }
   void deleteKeepAP34() { clearKeep(6); }
   void deleteKeepAP35();
+  // The ends of a running timed state without its count's own message (no sender in the game).
+  void protectedAP25() { protectKeep(0); }
+  void protectedAP26() { protectKeep(2); }
+  void protectedAP27() { protectKeep(3); }
+  void protectedAP33() { protectKeep(4); }
   void stopAutoAttacker() {}  // no automatic attacker is built yet
   // The player's volleys (weapons/player_volley.cpp).
   void createZephMissile(int element, int count, float damageFactor);
   void shootPetMissile(int element, int count, float damageFactor, pf::Point origin);
 
   void movingMainCumber();
+  void ingAP7();  // each frame of the death scene's charge
   // A charge's completion and its cancel, by code.
   template <int Code>
   void actionAP() {
@@ -86,5 +92,6 @@ class MissileParent : public pf::Node {
   void cancelCharge(int code);
   void place(const AttackRow& row, AttackPattern* pattern);
   void clearKeep(int index) { keep[index] = nullptr; }
+  void protectKeep(int index);
   AttackContext context(pf::Point at) const;
 };

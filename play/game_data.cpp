@@ -184,6 +184,7 @@ void GameData::myInit() {
 void GameData::resetGameData() {
   currentZephState = 0;
   speedRatio = 1.0f;
+  for (float& share : speedShares) share = 1.0f;
   zephPoint = noCell();
   mainCumberPoint = noCell();
   withdrawAll();
@@ -318,6 +319,14 @@ void GameData::changeZephSpeed(float ratio) {
   const Block& b = blocks_[index(B::Zeph)];
   if (auto* fn = std::get_if<static_cast<std::size_t>(F::floatArg)>(&b.slots[0]); b.receiver && fn && *fn)
     (b.receiver->**fn)(ratio);
+}
+
+void GameData::changeZephSpeedShare(t_speedShare holder, float factor) {
+  if (holder < 0 || holder >= speedShareCount) return;
+  speedShares[holder] = factor;
+  float product = 1.0f;
+  for (float share : speedShares) product *= share;
+  changeZephSpeed(product);
 }
 
 void GameData::createSubCumberReplication(pf::Point point, pf::Object* target, pf::SelVoid done) {

@@ -118,6 +118,9 @@ class GameData : public pf::Object {
   // starts. After it nothing kills, crashes a cell, hurts the boss, pays or starts an attack.
   bool isPlayOver = false;
   void endPlay() { isPlayOver = true; }
+  // What slows or speeds the cursor, each holding its own factor (1.0 when it holds none).
+  enum t_speedShare { speedShareCobweb, speedShareFastPet, speedShareCount };
+  float speedShares[speedShareCount] = {1.0f, 1.0f};
 
   void myInit();
   // A fresh grid, (-1,-1) cells, every registration withdrawn, speed 1.0 and the gate open.
@@ -167,6 +170,9 @@ class GameData : public pf::Object {
 
   // The two unnamed slots. The speed change also writes speedRatio, cursor or not.
   void changeZephSpeed(float ratio);
+  // Sets one holder's factor and gives the cursor the product of all of them, so a holder that
+  // ends takes back only its own share.
+  void changeZephSpeedShare(t_speedShare holder, float factor);
   void createSubCumberReplication(pf::Point point, pf::Object* target, pf::SelVoid done);
 
  private:

@@ -11,6 +11,7 @@
 #include "data/razi_dode_data.h"
 #include "data/selected_map_data.h"
 #include "enemies/cumber_parent.h"
+#include "enemies/status_effects.h"
 #include "front/ending_scene.h"
 #include "front/show_time.h"
 #include "platform/actions/actions.h"
@@ -90,11 +91,17 @@ bool Maingame::init() {
   pathManager_ = PathManager::create();
   addChild(pathManager_, 2);
   PathManager::chainBombMaker() = &PathBreakingParent::makeStarted;
+  installStatusEffects();
   cumberParent_ = CumberParent::create();
   if (cumberParent_) addChild(cumberParent_, 4);
   zeph_ = Zeph::create();
   addChild(zeph_, 5);
   zephEffectMakers().speedMarker = &SpeedChangeEffect::makeStarted;
+  // The slow marker's rings are the cursor effects' ring emitter.
+  SpeedChangeEffect::ringMaker() = {[](int colour) -> pf::Node* { return CircleCreater::create(colour); },
+                                    [](pf::Node* rings) {
+                                      if (auto* c = dynamic_cast<CircleCreater*>(rings)) c->stop();
+                                    }};
   {
     // The pet of the selected slot; an empty slot or an unknown code gives none.
     DataStorageHub* hub = DataStorageHub::sharedInstance();

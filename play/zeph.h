@@ -53,7 +53,6 @@ class Zeph : public pf::Node {
   void changeSpeed(float ratio);
   // One source's share of the speed, composing with the others': the speed times `factor`; the
   // inverse factor takes the share out again.
-  void scaleSpeed(float factor) { changeSpeed(baseSpeed * factor); }
   void startDieEffect();
   void createHammer();
   void createFog();

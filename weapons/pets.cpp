@@ -247,19 +247,12 @@ void PetFastFairy::baseSetting() {
   apply(*this, {1800, 300, 2.0f, 70, "pet_fast_fairy.png", 24, 21});
 }
 void PetFastFairy::actionFunc() {
-  gameData->speedRatio = kBoost;
   // Only this pet's share: another slow-down or speed-up in force stays as it is.
-  if (auto* zeph = dynamic_cast<Zeph*>(gameData->receiver(HubBlock::Zeph))) {
-    zeph->scaleSpeed(kBoost);
-    boosted_ = true;
-  }
+  gameData->changeZephSpeedShare(GameData::speedShareFastPet, kBoost);
   burst(false, {0.8f, 1.0f, 0.4f, 1.0f});
 }
 void PetFastFairy::endFunc() {
-  gameData->speedRatio = 1.0f;
-  auto* zeph = dynamic_cast<Zeph*>(gameData->receiver(HubBlock::Zeph));
-  if (zeph && boosted_) zeph->scaleSpeed(1 / kBoost);
-  boosted_ = false;
+  gameData->changeZephSpeedShare(GameData::speedShareFastPet, 1.0f);
 }
 
 PetSlowMud* PetSlowMud::create() {

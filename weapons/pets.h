@@ -106,9 +106,6 @@ class PetFastFairy : public PetFree {
   void baseSetting() override;
   void actionFunc() override;
   void endFunc() override;
-
- private:
-  bool boosted_ = false;  // this pet's share is in the cursor's speed
 };
 
 class PetSlowMud : public PetFree {

@@ -146,14 +146,19 @@ TEST_P(CatalogueTest, TheChargeAndTheSlot) {
   platform.step(c.frames + 1);
   bool held = mp->isIngAction ? mp->ingPattern != nullptr : false;
   EXPECT_EQ(held, c.slot == Slot::ing);
-  EXPECT_EQ(mp->keep[7] != nullptr, c.slot == Slot::keep);
+  EXPECT_EQ(row->keepIndex >= 0 && mp->keep[row->keepIndex] != nullptr, c.slot == Slot::keep);
 }
 
 TEST_P(CatalogueTest, TheBossResumesOnceWhenTheAttackEnds) {
   fire();
   ASSERT_TRUE(runOut());
-  // A pattern that stands the boss still gives it one more resume at its end.
-  EXPECT_EQ(rec->resumes - rec->stops, 1);
+  if (GetParam().slot == Slot::death) {  // the death scene ends the play instead
+    EXPECT_EQ(rec->resumes, 0);
+    EXPECT_EQ(rec->count("Zeph_startDieEffect"), 1);
+  } else {
+    // A pattern that stands the boss still gives it one more resume at its end.
+    EXPECT_EQ(rec->resumes - rec->stops, 1);
+  }
   EXPECT_TRUE(slotsEmpty());
   if (crashCode()) {
     EXPECT_EQ(rec->count("CP_setCasting false"), 1);

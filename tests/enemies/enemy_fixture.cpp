@@ -54,7 +54,8 @@ void EnemyRecorder::attachContainer() {
                                     {"CP_setMainCumberState", pf::sel(&EnemyRecorder::setState)},
                                     {"CP_setCasting", pf::sel(&EnemyRecorder::setCasting)},
                                     {"CP_setMovingShoot", pf::sel(&EnemyRecorder::movingShoot)},
-                                    {"CP_zephCrashDie", pf::sel(&EnemyRecorder::zephCrashDie)}}));
+                                    {"CP_zephCrashDie", pf::sel(&EnemyRecorder::zephCrashDie)},
+                                    {"CP_startTeleport", pf::sel(&EnemyRecorder::teleport)}}));
 }
 
 void EnemyRecorder::attachDispatcher() {

@@ -52,6 +52,10 @@ class EnemyRecorder : public pf::Object {
     ++stops;
     note("CP_stopMovingMainCumber");
   }
+  void teleport() {  // the teleport lets the boss walk on by itself
+    ++resumes;
+    note("CP_startTeleport");
+  }
   int subCount() { return minions; }
   int sheild() { return shield; }
   pf::Node* mainCumber() { return boss.get(); }

@@ -206,7 +206,7 @@ TEST_F(FairyTest, TheBoostLastsThreeHundredFramesAndTakesOutOnlyItsOwnShare) {
   ASSERT_NE(zeph, nullptr);
   host->addChild(zeph, 5);
   run(nullptr);
-  zeph->changeSpeed(0.5f);  // another slow-down in force
+  data().changeZephSpeedShare(GameData::speedShareCobweb, 0.5f);  // a cobweb's slow-down in force
   PetFree* pet = PetFree::createForCode(kPetFastFairy);
   host->addChild(pet);
   std::vector<float> speeds;
@@ -225,7 +225,7 @@ TEST_F(FairyTest, TheBoostLastsThreeHundredFramesAndTakesOutOnlyItsOwnShare) {
   EXPECT_FLOAT_EQ(speeds[0], 0.75f);
   EXPECT_FLOAT_EQ(speeds[1], 0.5f);
   EXPECT_FLOAT_EQ(speeds[2], 0.75f);
-  EXPECT_FLOAT_EQ(data().speedRatio, 1.5f);
+  EXPECT_FLOAT_EQ(data().speedRatio, 0.75f);  // the shares' product
 }
 
 TEST_F(FairyTest, WithoutACursorTheFairyOnlyWritesTheRatio) {
