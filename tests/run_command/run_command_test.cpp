@@ -107,7 +107,14 @@ INSTANTIATE_TEST_SUITE_P(
         WrongOption{"Unknown",
                     {"--fast"},
                     "qvrun: --fast: unknown option; the options are --server URL, --data DIR, --size WxH, "
-                    "--seconds N and --no-play\n"}),
+                    "--seconds N, --no-play, --chapter N, --stage N, --seed N and --player swipes|random\n"},
+        WrongOption{
+            "ChapterAboveTwenty", {"--chapter", "21"}, "qvrun: --chapter 21: takes a chapter from 1 to 20\n"},
+        WrongOption{"StageZero", {"--stage", "0"}, "qvrun: --stage 0: takes a stage from 1 to 5\n"},
+        WrongOption{"SeedNotANumber",
+                    {"--seed", "abc"},
+                    "qvrun: --seed abc: takes a whole number from 1 to 999999999\n"},
+        WrongOption{"PlayerUnknown", {"--player", "bot"}, "qvrun: --player bot: takes swipes or random\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A folder that cannot be made is a wrong --data too.
