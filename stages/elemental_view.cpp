@@ -24,7 +24,7 @@ struct Spot {
 
 // In the order the view adds them.
 const Spot kSpots[] = {
-    {0, {0, 0}, false},    {2, {0, 62.4f}, false},   {3, {-54, -37.2f}, false}, {1, {54, -37.2f}, false},
+    {0, {0, 0}, false},     {2, {0, 62.4f}, false}, {3, {-54, -37.2f}, false}, {1, {54, -37.2f}, false},
     {4, {54, 25.2f}, true}, {5, {0, -62.4f}, true}, {6, {-54, 25.2f}, true},
 };
 
@@ -94,7 +94,8 @@ void ViewingInfo::buildElemental(pf::Node* node) {
   int e = levels[0];
   auto addOpen = [&](int code) {
     const Spot& s = spotOf(code);
-    int level = code == 0 ? e : hub_->getIntegerForKey(static_cast<t_DSH_Key>(kDSH_Key_elementLevelEmpty + code));
+    int level =
+        code == 0 ? e : hub_->getIntegerForKey(static_cast<t_DSH_Key>(kDSH_Key_elementLevelEmpty + code));
     levels[code] = level;
     std::string file = "stagesetting_elementselect_" + elementWord(code) + ".png";
     pf::Sprite* normal = pf::Sprite::create(file);
@@ -103,7 +104,8 @@ void ViewingInfo::buildElemental(pf::Node* node) {
     bool owned = code == 0 || level >= 1;
     if (!owned) normal->setColor({166, 166, 166});
     selected->setColor(owned ? pf::Color3B{166, 166, 166} : pf::Color3B{0, 0, 0});
-    pf::ImageItem* item = pf::ImageItem::withSprites(normal, selected, this, pf::sel(&ViewingInfo::menuAction));
+    pf::ImageItem* item =
+        pf::ImageItem::withSprites(normal, selected, this, pf::sel(&ViewingInfo::menuAction));
     if (!item) return;
     item->setTag(code + 3);
     pf::Menu* menu = pf::Menu::create(item);
@@ -166,9 +168,9 @@ int ViewingInfo::hintedElement(int chapter) {
 }
 
 void ViewingInfo::showPopup(int element) {
-  UpgradePopupLayer* popup = UpgradePopupLayer::create(element, this, pf::sel(&ViewingInfo::popupBuySuccess),
-                                                       pf::sel(&ViewingInfo::popupGoShop),
-                                                       pf::sel(&ViewingInfo::popupCloseAction));
+  UpgradePopupLayer* popup =
+      UpgradePopupLayer::create(element, this, pf::sel(&ViewingInfo::popupBuySuccess),
+                                pf::sel(&ViewingInfo::popupGoShop), pf::sel(&ViewingInfo::popupCloseAction));
   if (!popup) return;
   popupElement_ = element;
   if (owner_ && popupOpen_) (owner_->*popupOpen_)();

@@ -14,7 +14,8 @@ void ViewingInfo::buildPet(pf::Node* node) {
   viewOffset_ = kViewOffset_pet;
   stages::addSprite(node, "stagesetting_petshop_case.png", {160, 205});
   addEdges(node);
-  setRecentPet(hub_->getIntegerForKey(kDSH_Key_slotPetCode, hub_->getIntegerForKey(kDSH_Key_lastSelectedPet)), node);
+  setRecentPet(hub_->getIntegerForKey(kDSH_Key_slotPetCode, hub_->getIntegerForKey(kDSH_Key_lastSelectedPet)),
+               node);
   if (PetPocket* list = PetPocket::create()) {
     node->addChild(list, 0, kPetList);
     list->myInit(54, 108, 131, 110, this, static_cast<PetRowFactory>(&ViewingInfo::createPetPocketCell));
@@ -37,7 +38,8 @@ void ViewingInfo::buildPet(pf::Node* node) {
   if (auto* mix = static_cast<pf::Menu*>(node->childByTag(kMixMenu))) mix->setEnabled(false);
   if (pf::Node* del = node->childByTag(kDelMenu)) del->setVisible(selectedPet_ != 0);
   if (pf::Node* buy = node->childByTag(kBuyMenu))
-    buy->setVisible(hub_->getIntegerForKey(kDSH_Key_petCount) < 3 * hub_->getIntegerForKey(kDSH_Key_openSlotCount));
+    buy->setVisible(hub_->getIntegerForKey(kDSH_Key_petCount) <
+                    3 * hub_->getIntegerForKey(kDSH_Key_openSlotCount));
 }
 
 void ViewingInfo::setRecentPet(int code, pf::Node* view) {
@@ -51,7 +53,7 @@ void ViewingInfo::setRecentPet(int code, pf::Node* view) {
   int key = petNameKey(code);
   std::string name = key ? MyLocal::sharedInstance()->getLocalForKey(key) : std::string();
   if (pf::TrueTypeLabel* l = pf::TrueTypeLabel::create(name, RaziDodeData::getFont(), 18, {155, 50},
-                                                        pf::HAlign::Center, pf::VAlign::Center)) {
+                                                       pf::HAlign::Center, pf::VAlign::Center)) {
     l->setAnchor({0.5f, 0.5f});
     l->setPosition(170, 252);
     view->addChild(l, 0, kPetName);
@@ -78,7 +80,8 @@ void ViewingInfo::selectPet(int slot) {
 }
 
 void ViewingInfo::refreshPetView() {
-  selectedPet_ = hub_->getIntegerForKey(kDSH_Key_slotPetCode, hub_->getIntegerForKey(kDSH_Key_lastSelectedPet));
+  selectedPet_ =
+      hub_->getIntegerForKey(kDSH_Key_slotPetCode, hub_->getIntegerForKey(kDSH_Key_lastSelectedPet));
   if (current_ && current_->tag() == kViewOffset_pet) {
     setRecentPet(selectedPet_, current_);
     if (pf::Node* del = current_->childByTag(kDelMenu)) del->setVisible(selectedPet_ != 0);
@@ -89,7 +92,8 @@ void ViewingInfo::refreshPetView() {
 void ViewingInfo::showBuyMenu() {
   if (!current_ || current_->tag() != kViewOffset_pet) return;
   if (pf::Node* buy = current_->childByTag(kBuyMenu))
-    buy->setVisible(hub_->getIntegerForKey(kDSH_Key_petCount) < 3 * hub_->getIntegerForKey(kDSH_Key_openSlotCount));
+    buy->setVisible(hub_->getIntegerForKey(kDSH_Key_petCount) <
+                    3 * hub_->getIntegerForKey(kDSH_Key_openSlotCount));
 }
 
 void ViewingInfo::buyPet() {

@@ -126,8 +126,9 @@ void StageSelector::initMenu() {
   addChild(buttons_);
   DataStorageHub* hub = DataStorageHub::sharedInstance();
   for (int n = 1; n <= 5; ++n) {
-    pf::ImageItem* item = pf::ImageItem::create("stageselector_menu_img_empty.png", "stageselector_menu_img_empty.png",
-                                                this, pf::sel(&StageSelector::menuAction));
+    pf::ImageItem* item =
+        pf::ImageItem::create("stageselector_menu_img_empty.png", "stageselector_menu_img_empty.png", this,
+                              pf::sel(&StageSelector::menuAction));
     if (!item) continue;
     item->setTag(n);
     item->setEnabled(n == 1 || hub->getBoolForKey(kDSH_Key_stageOpened, chapter_, n));
@@ -154,8 +155,9 @@ void StageSelector::setOffset(int stage) {
     stage_ = stage;
     DataStorageHub::sharedInstance()->setIntegerForKey(kDSH_Key_lastSelectedStage, chapter_, stage);
     if (StageImg* now = picture(stage_))
-      now->runAction(pf::Sequence::create(
-          {pf::ScaleTo::create(0.4f, 1.0f), pf::CallMember::create(this, pf::sel(&StageSelector::enableMenu))}));
+      now->runAction(
+          pf::Sequence::create({pf::ScaleTo::create(0.4f, 1.0f),
+                                pf::CallMember::create(this, pf::sel(&StageSelector::enableMenu))}));
   }
   owner_(stage_);
 }
@@ -175,8 +177,9 @@ bool ThreeStarNoti::myInit(int chapter, int stage, pf::Object* target, pf::SelVo
     frame->setScale(0.6f);
     frame->setRotation(-30);
   }
-  if (pf::TrueTypeLabel* l = pf::TrueTypeLabel::create(text(kMyLocalKey_threeStarGallery), RaziDodeData::getFont(),
-                                                        12, {170, 60}, pf::HAlign::Left, pf::VAlign::Top)) {
+  if (pf::TrueTypeLabel* l =
+          pf::TrueTypeLabel::create(text(kMyLocalKey_threeStarGallery), RaziDodeData::getFont(), 12,
+                                    {170, 60}, pf::HAlign::Left, pf::VAlign::Top)) {
     l->setAnchor({0, 1});
     l->setPosition(75, 225);
     addChild(l);
@@ -187,8 +190,8 @@ bool ThreeStarNoti::myInit(int chapter, int stage, pf::Object* target, pf::SelVo
   addChild(ok_);
   isPopAnimating = true;
   setScale(0.1f);
-  runAction(pf::Sequence::create(
-      {pf::ScaleTo::create(0.1f, 1.0f), pf::CallMember::create(this, pf::sel(&ThreeStarNoti::endPopAnimation))}));
+  runAction(pf::Sequence::create({pf::ScaleTo::create(0.1f, 1.0f),
+                                  pf::CallMember::create(this, pf::sel(&ThreeStarNoti::endPopAnimation))}));
   return true;
 }
 
@@ -259,7 +262,8 @@ bool StageSetting::init() {
   if (pf::Sprite* top = stages::addSprite(this, "stagesetting_background_topcover.png", {160, 480}, 2))
     top->setAnchor({0.5f, 1});
   stages::addSprite(this, "stagesetting_background_road.png", {160, 338}, 3);
-  selector_ = StageSelector::create(chapter_, this, static_cast<StageSelectorCallback>(&StageSetting::changedStage));
+  selector_ =
+      StageSelector::create(chapter_, this, static_cast<StageSelectorCallback>(&StageSetting::changedStage));
   if (!selector_) return false;
   selector_->setPosition(160, 350);
   addChild(selector_, 6);
@@ -275,7 +279,8 @@ bool StageSetting::init() {
     loading_ = loading;
   }
   loading->release();
-  if (pf::Menu* back = stages::imageMenu("stagesetting_back", kBack, this, pf::sel(&StageSetting::menuAction))) {
+  if (pf::Menu* back =
+          stages::imageMenu("stagesetting_back", kBack, this, pf::sel(&StageSetting::menuAction))) {
     back->setPosition(33, 45);
     addChild(back, 8);
   }
@@ -300,8 +305,8 @@ bool StageSetting::init() {
   addBrushTime();
   const float shopX[] = {79, 190, 307};
   for (int i = 0; i < 3; ++i) {
-    if (pf::Menu* m =
-            stages::imageMenu("stagesetting_inapp_shop", kShopRuby + i, this, pf::sel(&StageSetting::menuAction))) {
+    if (pf::Menu* m = stages::imageMenu("stagesetting_inapp_shop", kShopRuby + i, this,
+                                        pf::sel(&StageSetting::menuAction))) {
       m->setPosition(shopX[i], 410);
       addChild(m, 15);
     }
@@ -348,7 +353,8 @@ void StageSetting::unregisterPocket() {
 
 void StageSetting::replaceWithChapterSelect() {
   unregisterPocket();
-  if (pf::Scene* next = Loading::buildScene(kSceneCode_chapterSelect)) pf::Director::shared()->replaceScene(next);
+  if (pf::Scene* next = Loading::buildScene(kSceneCode_chapterSelect))
+    pf::Director::shared()->replaceScene(next);
 }
 
 void StageSetting::menuAction(pf::Object* sender) {
@@ -382,7 +388,8 @@ void StageSetting::startAction(bool ok) {
     int stage = selector_->currentStage();
     int rank = DataStorageHub::sharedInstance()->getIntegerForKey(kDSH_Key_stageRank, chapter_, stage);
     if (isPictureStage(chapter_, stage) && rank < 3) {
-      if (ThreeStarNoti* n = ThreeStarNoti::create(chapter_, stage, this, pf::sel(&StageSetting::startBrushMove))) {
+      if (ThreeStarNoti* n =
+              ThreeStarNoti::create(chapter_, stage, this, pf::sel(&StageSetting::startBrushMove))) {
         addChild(n, 17);
         return;
       }
@@ -395,9 +402,11 @@ void StageSetting::startAction(bool ok) {
   DataStorageHub* hub = DataStorageHub::sharedInstance();
   auto answer = static_cast<AlertSelector>(&StageSetting::alertAction);
   if (RaziDodeData::sharedInstance()->brushCount > 0) {
-    alerts->addSingleAlert("error", text(kMyLocalKey_canNotConnectedServer), "Ok", kAlertServer, this, answer);
+    alerts->addSingleAlert("error", text(kMyLocalKey_canNotConnectedServer), "Ok", kAlertServer, this,
+                           answer);
   } else if (!hub->getBoolForKey(kDSH_Key_review) && hub->getBoolForKey(kDSH_Key_chapterOpened, 2)) {
-    alerts->addDoubleAlert("error", text(kMyLocalKey_reviewRefill), "Cancel", "Ok", kAlertReview, this, answer);
+    alerts->addDoubleAlert("error", text(kMyLocalKey_reviewRefill), "Cancel", "Ok", kAlertReview, this,
+                           answer);
   } else {
     alerts->addDoubleAlert("error", text(kMyLocalKey_noBrush) + text(kMyLocalKey_goToStore), "Cancel", "Ok",
                            kAlertStore, this, answer);
@@ -414,9 +423,8 @@ void StageSetting::startBrushMove() {
   }
   brush->setPosition(247, 405);
   addChild(brush, 17);
-  pf::Animation* a =
-      pf::Animation::fromRects("brush_start.png", {{0, 0, 86, 71}, {86, 0, 86, 71}, {172, 0, 86, 71}, {258, 0, 86, 71}},
-                               0.1f);
+  pf::Animation* a = pf::Animation::fromRects(
+      "brush_start.png", {{0, 0, 86, 71}, {86, 0, 86, 71}, {172, 0, 86, 71}, {258, 0, 86, 71}}, 0.1f);
   std::vector<pf::TimedAction*> steps;
   if (pf::FrameAnimation* f = a ? pf::FrameAnimation::create(a) : nullptr) steps.push_back(f);
   steps.push_back(pf::FadeOut::create(0.5f));
@@ -431,7 +439,8 @@ void StageSetting::stopBrushMove() {
   SelectedMapData* map = SelectedMapData::sharedInstance();
   map->selectedChapter = chapter_;
   map->selectedStage = selector_->currentStage();
-  DataStorageHub::sharedInstance()->setIntegerForKey(kDSH_Key_lastSelectedStage, chapter_, map->selectedStage);
+  DataStorageHub::sharedInstance()->setIntegerForKey(kDSH_Key_lastSelectedStage, chapter_,
+                                                     map->selectedStage);
   state->setGameStart();
   state->nextScene = kSceneCode_play;
   if (pf::Scene* next = Loading::scene()) pf::Director::shared()->replaceScene(next);
@@ -454,7 +463,8 @@ void StageSetting::alertAction(int tag, int button) {
 }
 
 void StageSetting::onBackKey() {
-  AlertEngine::sharedInstance()->addDoubleAlert("Exit", text(kMyLocalKey_exitGame), "Ok", "Cancel", kAlertExit, this,
+  AlertEngine::sharedInstance()->addDoubleAlert("Exit", text(kMyLocalKey_exitGame), "Ok", "Cancel",
+                                                kAlertExit, this,
                                                 static_cast<AlertSelector>(&StageSetting::alertAction));
 }
 

@@ -128,7 +128,8 @@ bool ViewingInfo::myInit(int chapter, int stage) {
   hub_ = DataStorageHub::sharedInstance();
   chapter_ = chapter;
   stage_ = stage;
-  selectedPet_ = hub_->getIntegerForKey(kDSH_Key_slotPetCode, hub_->getIntegerForKey(kDSH_Key_lastSelectedPet));
+  selectedPet_ =
+      hub_->getIntegerForKey(kDSH_Key_slotPetCode, hub_->getIntegerForKey(kDSH_Key_lastSelectedPet));
   initRight();
   int first = kViewOffset_preview;
   if (!(lrand48() % 2)) first = lrand48() % 3 == 0 ? kViewOffset_elemental : kViewOffset_pet;
@@ -311,7 +312,8 @@ void ViewingInfo::initRight() {
     m->setPosition(kPetMenu);
     right_->addChild(m, 1);
   }
-  selectedPet_ = hub_->getIntegerForKey(kDSH_Key_slotPetCode, hub_->getIntegerForKey(kDSH_Key_lastSelectedPet));
+  selectedPet_ =
+      hub_->getIntegerForKey(kDSH_Key_slotPetCode, hub_->getIntegerForKey(kDSH_Key_lastSelectedPet));
   addRightPet();
   addChild(right_, 0);
 }
@@ -322,18 +324,18 @@ void ViewingInfo::addElementSlot() {
   std::string word = elementWord(selectedElement_);
   if (word.empty()) return;  // a stored code outside the table shows no element
   int level = elementLevel(selectedElement_);
-  if (pf::Sprite* icon = stages::addSprite(right_, "s_stagesetting_elementselect_" + word + ".png", kElementIcon,
-                                           2, kRightIcon)) {
+  if (pf::Sprite* icon = stages::addSprite(right_, "s_stagesetting_elementselect_" + word + ".png",
+                                           kElementIcon, 2, kRightIcon)) {
     if (LevelImg* badge = LevelImg::create(level)) {
       pf::Size s = icon->contentSize();
       badge->setPosition(s.width / 2 + 15, s.height / 2);
       icon->addChild(badge);
     }
   }
-  pf::Node* preview = selectedElement_ <= 3
-                          ? static_cast<pf::Node*>(SpinBasicMissile::create(word, level, kPreviewCentre,
-                                                                            kPanelRadiusBasic))
-                          : SpinUpgradeMissile::create(word, level, kPreviewCentre, kPanelRadiusUpgrade);
+  pf::Node* preview =
+      selectedElement_ <= 3
+          ? static_cast<pf::Node*>(SpinBasicMissile::create(word, level, kPreviewCentre, kPanelRadiusBasic))
+          : SpinUpgradeMissile::create(word, level, kPreviewCentre, kPanelRadiusUpgrade);
   if (preview) right_->addChild(preview, 2, kRightPreview);
 }
 
@@ -380,6 +382,7 @@ void ViewingInfo::goShop() {
 }
 
 PetPocket* ViewingInfo::petList() const {
-  return current_ && current_->tag() == kViewOffset_pet ? static_cast<PetPocket*>(current_->childByTag(kPetList))
-                                                         : nullptr;
+  return current_ && current_->tag() == kViewOffset_pet
+             ? static_cast<PetPocket*>(current_->childByTag(kPetList))
+             : nullptr;
 }
