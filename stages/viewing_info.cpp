@@ -10,6 +10,7 @@
 #include "data/selected_map_data.h"
 #include "front/pet_pocket.h"
 #include "front/pet_shop_popup_layer.h"
+#include "front/shop_layer.h"
 #include "front/spin_missile.h"
 #include "platform/app/director.h"
 #include "platform/scene/labels.h"
@@ -378,7 +379,9 @@ void ViewingInfo::menuAction(pf::Object* sender) {
 
 void ViewingInfo::goShop() {
   RaziDodeData* state = RaziDodeData::sharedInstance();
-  if (state->openShopTarget && state->openShopSelector) (state->openShopTarget->*state->openShopSelector)(2);
+  pf::Object* target = state->openShopTarget;
+  OpenShopSelector open = state->openShopSelector;
+  if (target && open) (target->*open)(kShopCode_gold);
 }
 
 PetPocket* ViewingInfo::petList() const {
