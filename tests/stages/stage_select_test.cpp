@@ -220,6 +220,24 @@ INSTANTIATE_TEST_SUITE_P(Cases, GalleryNotice,
                                            NoticeCase{"Chapter1Stage3", 1, 3, 0, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(StageSelect, TheGalleryNoticeIgnoresItsOkWhileItOpens) {
+  brushes(2);
+  ASSERT_NE(openStageSelect(1), nullptr);
+  pressStart();
+  ThreeStarNoti* notice = nullptr;
+  for (pf::Node* n : scene->children())
+    if (auto* t = dynamic_cast<ThreeStarNoti*>(n)) notice = t;
+  ASSERT_NE(notice, nullptr);
+  EXPECT_EQ(notice->zOrder(), 17);
+  EXPECT_TRUE(notice->isPopAnimating);
+  notice->menuAction(notice->okMenu());  // during the 0.1 s opening
+  tp.stepSeconds(1.5);
+  EXPECT_EQ(running<StageSetting>(), scene);
+  tp.tap(notice->okMenu()->toWorldSpace({0, 0}));
+  EXPECT_TRUE(tp.stepUntil([&] { return running<Loading>() != nullptr; }, 70));
+  scene = nullptr;
+}
+
 struct RefusalCase {
   const char* name;
   bool review;
