@@ -135,13 +135,23 @@ TEST_F(Panel, TheSlideMovesTwentyFivePointsAFrameAndSwapsOnTheTwelfth) {
 
 TEST_F(Panel, TheSlidingPetListMovesItsClipWithIt) {
   ASSERT_NE(openStageSelect(2, 1), nullptr);
-  swipe(kInside, 60);  // pets from the left
-  pf::Node* pets = panel()->incomingView();
-  ASSERT_NE(pets, nullptr);
-  tp.step(12);
-  ASSERT_NE(panel()->petList(), nullptr);
-  // Once arrived, a tap on the list's first pet button selects slot 1 (the clip lies where it is).
-  EXPECT_FLOAT_EQ(pets->position().x, 0);
+  // The clip's left edge in pixels (two a point) of the drawn frame; none when nothing clips.
+  auto clipLeft = [&]() -> int {
+    for (const auto& op : tp.renderer().ops())
+      if (op.kind == pf::RecordingRenderer::Kind::ScissorOn) return op.scissor[0];
+    return 9999;
+  };
+  swipe(kInside, 60);  // the pets come in from the left, at -275
+  tp.step();           // at -250: the list's 54 points lie at -196
+  EXPECT_EQ(clipLeft(), -392);
+  tp.step(10);  // at 0
+  EXPECT_EQ(clipLeft(), 108);
+  tp.step();
+  EXPECT_EQ(shown(), 3);
+  EXPECT_EQ(clipLeft(), 108);
+  swipe(kInside, -60);  // the pets leave to the left
+  tp.step();
+  EXPECT_EQ(clipLeft(), 58);
 }
 
 TEST_F(Panel, TouchesAndButtonsDuringASlideDoNothing) {
