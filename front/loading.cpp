@@ -12,6 +12,7 @@
 #include "platform/scene/sprite.h"
 #include "platform/scene/texture.h"
 #include "play/maingame.h"
+#include "stages/stage_setting.h"
 #include "ui/screen_side.h"
 #include "ui/temp_ad.h"
 
@@ -27,7 +28,7 @@ struct SceneRoute {
 SceneRoute g_routes[] = {
     {kSceneCode_chapterSelect, "chapter select", nullptr},
     {kSceneCode_play, "play", &Maingame::scene},
-    {kSceneCode_stageSelect, "stage select", nullptr},
+    {kSceneCode_stageSelect, "stage select", &StageSetting::scene},
     {kSceneCode_gallery, "gallery", &Gallery::scene},
 };
 SceneBuilder g_overrides[std::size(g_routes)] = {};

@@ -1,6 +1,6 @@
 // Tests front/show_time.h and front/ending_scene.h end to end: chapter 1 stage 1 started as stage
 // select starts it, cleared by swipes alone, then the clear show, the result screen and the way
-// back through the loading scene to stage select (which stands as the title until it is built).
+// back through the loading scene to stage select.
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -12,15 +12,14 @@
 #include "front/gallery_popup_layer.h"
 #include "front/loading.h"
 #include "front/show_time.h"
-#include "front/title.h"
 #include "front_fixture.h"
-#include "platform/base/log.h"
 #include "platform/scene/labels.h"
 #include "platform/scene/menu.h"
 #include "play/game_data.h"
 #include "play/maingame.h"
 #include "play/play_ui.h"
 #include "play/zeph.h"
+#include "stages/stage_setting.h"
 
 namespace {
 
@@ -150,10 +149,8 @@ TEST_F(ClearedStage, ChapterOneStageOneGoesThroughTheClearShowAndTheResultBackTo
   ASSERT_TRUE(until([&] { return running<Loading>() != nullptr; }, 2));
   EXPECT_EQ(state->nextScene, kSceneCode_stageSelect);
   EXPECT_EQ(field().getZephPoint(), IntPoint(-1, -1));  // the play's hub and grid were reset
-  pf::clearLogRecords();
   tp.stepSeconds(Loading::kWaitSeconds);
-  EXPECT_TRUE(pf::logContains("Loading: no stage select scene; going to the title"));
-  EXPECT_NE(running<Title>(), nullptr);
+  EXPECT_NE(running<StageSetting>(), nullptr);
 }
 
 }  // namespace

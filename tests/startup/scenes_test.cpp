@@ -16,6 +16,7 @@
 #include "platform/scene/sprite.h"
 #include "platform/scene/texture.h"
 #include "play/maingame.h"
+#include "stages/stage_setting.h"
 #include "startup_fixture.h"
 #include "ui/screen_side.h"
 #include "ui/temp_ad.h"
@@ -185,10 +186,11 @@ TEST_F(LoadingScene, EveryCodeReachesAScene) {
   Loading::overrideRoute(kSceneCode_gallery, &standInScene);
   struct Case {
     int code;
-    const char* log;  // null: the stand-in scene
+    const char* log;  // null: the stand-in scene, or stage select
+    bool stageSelect = false;
   } cases[] = {
       {kSceneCode_chapterSelect, "Loading: no chapter select scene; going to the title"},
-      {kSceneCode_stageSelect, "Loading: no stage select scene; going to the title"},
+      {kSceneCode_stageSelect, nullptr, true},
       {kSceneCode_gallery, nullptr},
       {0, "Loading: unknown next scene 0; going to chapter select"},
       {7, "Loading: unknown next scene 7; going to chapter select"},
@@ -196,12 +198,19 @@ TEST_F(LoadingScene, EveryCodeReachesAScene) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.code);
     pf::clearLogRecords();
-    RaziDodeData::sharedInstance()->nextScene = c.code;
+    RaziDodeData* state = RaziDodeData::sharedInstance();
+    state->nextScene = c.code;
+    // A known server time: stage select's brush widget asks the server nothing.
+    state->serverTime = c.stageSelect ? 1000 : -1;
+    state->isServerTimeValid = c.stageSelect;
+    state->serverTimeBase = tp.clock().seconds();
     tp.director().replaceScene(Loading::scene());
     tp.step();
     ASSERT_NE(runningLayer<Loading>(), nullptr);
     tp.stepSeconds(Loading::kWaitSeconds);
-    if (c.log) {
+    if (c.stageSelect) {
+      EXPECT_NE(runningLayer<StageSetting>(), nullptr);
+    } else if (c.log) {
       EXPECT_TRUE(pf::logContains(c.log));
       EXPECT_NE(runningLayer<Title>(), nullptr);
     } else {

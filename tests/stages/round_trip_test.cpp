@@ -1,0 +1,179 @@
+// Tests stages/stage_setting.h end to end: the loading scene's stage-select code builds stage
+// select, Start spends a brush and passes the gallery notice, the loading scene builds the play,
+// the stage is cleared by swipes alone, and the clear show and the result screen lead back through
+// the loading scene to stage select, which now shows the stars won and the next stage open.
+#include <cstdlib>
+#include <functional>
+
+#include "data/data_storage_hub.h"
+#include "data/razi_dode_data.h"
+#include "data/selected_map_data.h"
+#include "front/brush_time.h"
+#include "front/ending_scene.h"
+#include "front/gallery_popup_layer.h"
+#include "front/loading.h"
+#include "front/show_time.h"
+#include "platform/scene/labels.h"
+#include "platform/scene/menu.h"
+#include "play/game_data.h"
+#include "play/maingame.h"
+#include "play/play_ui.h"
+#include "play/zeph.h"
+#include "stages/stage_setting.h"
+#include "stages/viewing_info.h"
+#include "stages_fixture.h"
+
+namespace {
+
+constexpr int kTop = 184;  // the boxes' top row; the boss stands above it
+long g_seed = 0;
+
+GameData& field() {
+  return *GameData::sharedGameData();
+}
+
+// The lowest row of the start rectangle off the border under a seed.
+int rectangleBottom(long seed) {
+  field().resetGameData();
+  srand48(seed);
+  field().initStartRect();
+  int bottom = 216;
+  for (int x = 2; x <= 159; ++x)
+    for (int y = 2; y <= 214; ++y)
+      if (field().mapState[x][y] != mapEmpty && y < bottom) bottom = y;
+  field().resetGameData();
+  return bottom;
+}
+
+// The boss stands between the boxes and a start rectangle at the top.
+pf::Scene* playWithTheBossAboveTheBoxes() {
+  srand48(g_seed);
+  *field().mainCumberPoint = IntPoint(80, 186);
+  return Maingame::scene();
+}
+
+class RoundTrip : public StagesTest {
+ protected:
+  void TearDown() override {
+    GameData::sharedGameData()->withdrawAll();
+    StagesTest::TearDown();
+  }
+  IntPoint cursor() { return field().getZephPoint(); }
+  bool until(const std::function<bool()>& done, int frames = 2000) { return tp.stepUntil(done, frames); }
+  void drawBy(pf::Point by) {
+    const pf::Point from{150, 200};
+    tp.touchDown(from);
+    tp.touchMove(from + by);
+    tp.touchUp(from + by);
+  }
+  // Boxes drawn up from the bottom row, captured one by one, until the stage is cleared.
+  bool clearByBoxes(Maingame* game) {
+    PlayUI* ui = game->playUI();
+    if (!ui || cursor().x != 1) {
+      ADD_FAILURE() << "the play did not start on the left border: (" << cursor().x << "," << cursor().y
+                    << ")";
+      return false;
+    }
+    drawBy({0, -80});
+    if (!until([&] { return cursor().y == kTop + 1; })) return false;
+    drawBy({80, 0});
+    if (!until([&] { return cursor().x == 31; })) return false;
+    drawBy({0, -80});
+    if (!until([&] { return cursor().y == 1 && !game->zeph()->isMoving; })) return false;
+    for (int left = 34; !ui->isEnded && left < 160; left += 32) {
+      drawBy({80, 0});
+      if (!until([&] { return cursor().x == left - 1; })) return false;
+      drawBy({0, 80});
+      if (!until([&] { return cursor().y == kTop - 1; })) return false;
+      drawBy({80, 0});
+      if (left + 30 < 160) {
+        if (!until([&] { return cursor().x == left + 29 || ui->isEnded; })) return false;
+        drawBy({0, -80});
+      }
+      if (!until([&] { return !game->zeph()->isMoving || ui->isEnded; })) return false;
+    }
+    return ui->isEnded;
+  }
+};
+
+TEST_F(RoundTrip, LoadingToStageSelectToThePlayAndBackThroughTheResult) {
+  // The start shape depends on the stage: look for the seed with the stage the play will have.
+  SelectedMapData::sharedInstance()->selectedChapter = 1;
+  SelectedMapData::sharedInstance()->selectedStage = 1;
+  for (long seed = 1; seed < 2000 && !g_seed; ++seed)
+    if (rectangleBottom(seed) >= 187) g_seed = seed;
+  ASSERT_NE(g_seed, 0);
+  Loading::overrideRoute(kSceneCode_play, &playWithTheBossAboveTheBoxes);
+  DataStorageHub* hub = DataStorageHub::sharedInstance();
+  RaziDodeData* state = RaziDodeData::sharedInstance();
+  hub->setIntegerForKey(kDSH_Key_savedGold, 1000);
+  SelectedMapData::sharedInstance()->selectedChapter = 1;
+
+  // The loading scene's code 3.
+  state->nextScene = kSceneCode_stageSelect;
+  tp.director().replaceScene(Loading::scene());
+  tp.step();
+  ASSERT_NE(running<Loading>(), nullptr);
+  ASSERT_TRUE(until([&] { return running<StageSetting>() != nullptr; }, 130));
+  StageSetting* select = running<StageSetting>();
+  EXPECT_EQ(select->chapter(), 1);
+  EXPECT_EQ(select->selector()->currentStage(), 1);
+  ASSERT_TRUE(until([&] { return select->startMenu()->isVisible(); }, 10));
+
+  // Start: a brush spent, the gallery notice of a picture stage without stars, its OK.
+  tp.tap(select->startMenu()->toWorldSpace({0, 0}));
+  tp.step();
+  EXPECT_EQ(hub->getIntegerForKey(kDSH_Key_brushCount), 4);
+  ThreeStarNoti* notice = nullptr;
+  for (pf::Node* n : select->children())
+    if (auto* t = dynamic_cast<ThreeStarNoti*>(n)) notice = t;
+  ASSERT_NE(notice, nullptr);
+  tp.step(10);
+  tp.tap(notice->okMenu()->toWorldSpace({0, 0}));
+  ASSERT_TRUE(until([&] { return running<Loading>() != nullptr; }, 80));
+  EXPECT_EQ(state->nextScene, kSceneCode_play);
+  ASSERT_TRUE(until([&] { return running<Maingame>() && running<Maingame>()->isTouchEnabled(); }, 400));
+
+  // The play, cleared.
+  Maingame* game = running<Maingame>();
+  ASSERT_TRUE(clearByBoxes(game));
+  ASSERT_TRUE(state->isClear);
+  const int stars = state->grade;
+  ASSERT_GE(stars, 1);
+
+  // The clear show, then the result screen and its OK.
+  ASSERT_TRUE(until([&] { return running<ShowTime>() != nullptr; }, 240));
+  ShowTime* show = running<ShowTime>();
+  ASSERT_TRUE(until([&] { return show->touchLabel()->isVisible(); }, 130));
+  tp.tap({160, 240});
+  ASSERT_TRUE(until([&] { return running<EndingScene>() != nullptr; }, 2));
+  EndingScene* result = running<EndingScene>();
+  ASSERT_TRUE(pump([&] { return result->okMenu()->isVisible(); }, 1200));
+  tp.tap(result->okMenu()->toWorldSpace({0, 0}));
+  if (stars == 3) {
+    GalleryPopupLayer* question = nullptr;
+    for (pf::Node* n : result->children())
+      if (auto* q = dynamic_cast<GalleryPopupLayer*>(n)) question = q;
+    ASSERT_NE(question, nullptr);
+    tp.tap(question->cancelMenu()->toWorldSpace({0, 0}));
+  }
+  ASSERT_TRUE(until([&] { return running<Loading>() != nullptr; }, 2));
+  EXPECT_EQ(state->nextScene, kSceneCode_stageSelect);
+
+  // Stage select again: stage 1's stars, stage 2 open, and the brush back with the stars won (four
+  // left plus at least one star makes five, the most a clear gives).
+  ASSERT_TRUE(until([&] { return running<StageSetting>() != nullptr; }, 130));
+  select = running<StageSetting>();
+  scene = select;
+  EXPECT_EQ(hub->getIntegerForKey(kDSH_Key_stageRank, 1, 1), stars);
+  EXPECT_EQ(childrenShowing(select->selector()->picture(1), "stagesetting_rating_star.png").size(),
+            static_cast<std::size_t>(stars));
+  EXPECT_EQ(fileOf(select->selector()->picture(2)), "chapter1_stage_img_open.png");
+  auto* second = static_cast<pf::MenuItem*>(select->selector()->button(2)->children().at(0));
+  EXPECT_TRUE(second->isEnabled());
+  EXPECT_EQ(hub->getIntegerForKey(kDSH_Key_brushCount), 5);
+  EXPECT_EQ(select->brushTime()->brushCount(), 5);
+  EXPECT_EQ(state->starLabel, select->rubyLabel());
+}
+
+}  // namespace

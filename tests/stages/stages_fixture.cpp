@@ -1,0 +1,247 @@
+#include "stages_fixture.h"
+
+#include <cstdlib>
+
+#include "app/alert_engine.h"
+#include "app/jni_tasker.h"
+#include "data/data_storage_hub.h"
+#include "data/razi_dode_data.h"
+#include "data/save_data.h"
+#include "data/selected_map_data.h"
+#include "front/brush_time.h"
+#include "front/loading.h"
+#include "net/bramble.h"
+#include "platform/base/settings.h"
+#include "platform/scene/menu.h"
+#include "platform/scene/sprite.h"
+#include "platform/scene/texture.h"
+#include "platform/sys/threads.h"
+#include "stages/stage_setting.h"
+#include "stages/viewing_info.h"
+
+namespace {
+
+constexpr const char* kActivity = "com.nuvoka.lib.QVActivityBase";
+constexpr const char* kSingle = "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;I)V";
+constexpr const char* kDouble =
+    "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;I)V";
+
+pf::TestPlatform::Options options() {
+  pf::TestPlatform::Options o;
+  o.clockFollowsFrames = false;
+  return o;
+}
+
+std::string text(const pf::HostValue& v) {
+  return v.kind == pf::HostValue::Int ? std::to_string(v.i) : v.s;
+}
+
+DataStorageHub* hub() {
+  return DataStorageHub::sharedInstance();
+}
+
+}  // namespace
+
+StagesTest::StagesTest() : tp(options()) {}
+
+void StagesTest::SetUp() {
+  server = std::make_unique<qvtest::GameServer>(pf::settings::get(pf::settings::kSecretKey));
+  ASSERT_TRUE(server->start());
+  server->setTime(1800000000);
+  pf::settings::set(pf::settings::kServerBase, server->base());
+  pf::settings::set(pf::settings::kServerTimeout, "30");
+  for (const char* m : {"setAD", "hideAdmob", "showReview"}) tp.host().provide(kActivity, m, "()V");
+  tp.host().provide(kActivity, "buyItem", "(Ljava/lang/String;I)V");
+  tp.host().provide(kActivity, "getPrice", "(Ljava/lang/String;)Ljava/lang/String;",
+                    [](const std::vector<pf::HostValue>&) { return pf::HostValue::text("0"); });
+  tp.host().provide(kActivity, "addSingleDialog", kSingle);
+  tp.host().provide(kActivity, "addDoubleDialog", kDouble);
+  JNITasker::getInstance()->setJNI(kActivity);
+  tp.director().setContentScaleFactor(2);
+
+  RaziDodeData* state = RaziDodeData::sharedInstance();
+  Bramble::get()->setup(RaziDodeData::kAppId, pf::settings::get(pf::settings::kSecretKey),
+                        RaziDodeData::kHostClass, RaziDodeData::kAppVersion);
+  settle();
+  hub()->screenScale = 1;
+  hub()->letterboxOffset = {0, 0};
+  state->starLabel = state->goldLabel = nullptr;
+  state->serverTimeTarget = nullptr;
+  state->serverTimeSelector = nullptr;
+  state->openShopTarget = nullptr;
+  state->openShopSelector = nullptr;
+  state->isReturnToChapter = true;
+  state->nextScene = 0;
+  // A valid cached server time: the brush widget is ready at once and asks nothing.
+  state->serverTime = 1000;
+  state->isServerTimeValid = true;
+  state->serverTimeBase = tp.clock().seconds();
+  {
+    DataStorageHub::Batch batch(hub());
+    brushes(5);
+    setKey(kDSH_Key_savedStar, 0);
+    setKey(kDSH_Key_savedGold, 0);
+    setKey(kDSH_Key_lastSelectedElement, 0);
+    hub()->setBoolForKey(kDSH_Key_isBoughtInfinityBrush, false);
+    hub()->setBoolForKey(kDSH_Key_isRemovedAd, false);
+    hub()->setBoolForKey(kDSH_Key_review, false);
+    for (int c = 1; c <= 20; ++c) {
+      setFlag(kDSH_Key_chapterOpened, c, false);
+      setKey(kDSH_Key_lastSelectedStage, c, 0);
+      for (int s = 1; s <= 5; ++s) {
+        setKey(kDSH_Key_stageRank, c, s, 0);
+        setFlag(kDSH_Key_stageOpened, c, s, false);
+      }
+    }
+    levels({0, 0, 0, 0, 0, 0, 0});
+    pets({0}, 1, 1);
+  }
+  SelectedMapData::sharedInstance()->selectedChapter = 1;
+  SelectedMapData::sharedInstance()->selectedStage = 0;
+  for (int code = 1; code <= 4; ++code) Loading::overrideRoute(code, nullptr);
+  tp.director().runWithScene(pf::Scene::create());
+  tp.step();
+  tp.host().clearCalls();
+}
+
+void StagesTest::TearDown() {
+  AlertEngine::sharedInstance()->removeTarget(scene);
+  for (int code = 1; code <= 4; ++code) Loading::overrideRoute(code, nullptr);
+  if (tp.director().runningScene()) tp.director().runningScene()->removeAllChildren();
+  tp.step();
+  server->release();
+  settle();
+  server->stop();
+}
+
+int StagesTest::key(int k) {
+  return hub()->getIntegerForKey(static_cast<t_DSH_Key>(k));
+}
+
+int StagesTest::key(int k, int a) {
+  return hub()->getIntegerForKey(static_cast<t_DSH_Key>(k), a);
+}
+
+int StagesTest::key(int k, int a, int b) {
+  return hub()->getIntegerForKey(static_cast<t_DSH_Key>(k), a, b);
+}
+
+void StagesTest::setKey(int k, int value) {
+  hub()->setIntegerForKey(static_cast<t_DSH_Key>(k), value);
+}
+
+void StagesTest::setKey(int k, int a, int value) {
+  hub()->setIntegerForKey(static_cast<t_DSH_Key>(k), a, value);
+}
+
+void StagesTest::setKey(int k, int a, int b, int value) {
+  hub()->setIntegerForKey(static_cast<t_DSH_Key>(k), a, b, value);
+}
+
+void StagesTest::setFlag(int k, int a, bool on) {
+  hub()->setBoolForKey(static_cast<t_DSH_Key>(k), a, on);
+}
+
+void StagesTest::setFlag(int k, int a, int b, bool on) {
+  hub()->setBoolForKey(static_cast<t_DSH_Key>(k), a, b, on);
+}
+
+void StagesTest::pets(const std::vector<int>& codes, int selected, int rows) {
+  for (std::size_t i = 0; i < codes.size(); ++i)
+    setKey(kDSH_Key_slotPetCode, static_cast<int>(i) + 1, codes[i]);
+  setKey(kDSH_Key_petCount, static_cast<int>(codes.size()));
+  setKey(kDSH_Key_lastSelectedPet, selected);
+  setKey(kDSH_Key_openSlotCount, rows);
+}
+
+void StagesTest::levels(const std::vector<int>& byElement) {
+  for (std::size_t e = 0; e < byElement.size(); ++e)
+    setKey(kDSH_Key_elementLevelEmpty + static_cast<int>(e), byElement[e]);
+}
+
+void StagesTest::brushes(int count) {
+  RaziDodeData* state = RaziDodeData::sharedInstance();
+  state->brushCount = count;
+  state->brushTime = count >= 5 ? -1 : 360;
+  setKey(kDSH_Key_brushCount, count);
+  setKey(kDSH_Key_brushTime, state->brushTime);
+  hub()->saveData->setKeyValue(BrushTime::kTimerAtName, "");
+}
+
+long StagesTest::seedForFirstView(int view) {
+  // View 1 when the first draw is odd; else view 2 when the second draw divides by 3, else view 3.
+  for (long seed = 1; seed < 1000; ++seed) {
+    srand48(seed);
+    long a = lrand48(), b = lrand48();
+    int v = a % 2 ? 1 : b % 3 == 0 ? 2 : 3;
+    if (v == view) return seed;
+  }
+  return 0;
+}
+
+StageSetting* StagesTest::openStageSelect(int chapter, int firstView) {
+  SelectedMapData::sharedInstance()->selectedChapter = chapter;
+  srand48(seedForFirstView(firstView));
+  pf::Scene* s = StageSetting::scene();
+  if (!s) return nullptr;
+  tp.director().replaceScene(s);
+  tp.step();
+  scene = running<StageSetting>();
+  // The brush widget of a valid cached time is ready at once; Start shows on the next check.
+  if (scene && RaziDodeData::sharedInstance()->isServerTimeValid)
+    tp.stepUntil([&] { return scene->startMenu()->isVisible(); }, 5);
+  return scene;
+}
+
+ViewingInfo* StagesTest::panel() const {
+  return scene ? scene->info() : nullptr;
+}
+
+bool StagesTest::pump(const std::function<bool()>& done, int maxFrames) {
+  for (int i = 0; i < maxFrames; ++i) {
+    if (done()) return true;
+    tp.step();
+    pf::sleepMs(1);
+  }
+  return done();
+}
+
+bool StagesTest::settle() {
+  return pump([] { return Bramble::get()->pendingCount() == 0; });
+}
+
+std::vector<std::string> StagesTest::hostCallsOf(const std::string& method) const {
+  std::vector<std::string> out;
+  for (const auto& c : const_cast<pf::TestPlatform&>(tp).host().callsOf(method)) {
+    std::string line = method;
+    for (const auto& a : c.args) line += "|" + text(a);
+    out.push_back(line);
+  }
+  return out;
+}
+
+std::vector<std::string> StagesTest::dialogs() const {
+  std::vector<std::string> out;
+  for (const char* m : {"addSingleDialog", "addDoubleDialog"})
+    for (const std::string& line : hostCallsOf(m)) out.push_back(line);
+  return out;
+}
+
+void StagesTest::swipe(pf::Point from, float dx) {
+  tp.touchDown(from);
+  tp.touchMove({from.x + dx, from.y});
+  tp.touchUp({from.x + dx, from.y});
+}
+
+std::string StagesTest::fileOf(pf::Node* n) {
+  auto* s = dynamic_cast<pf::Sprite*>(n);
+  return s && s->texture() ? s->texture()->key() : std::string();
+}
+
+std::vector<pf::Node*> StagesTest::childrenShowing(pf::Node* parent, const std::string& file) {
+  std::vector<pf::Node*> out;
+  if (!parent) return out;
+  for (pf::Node* c : parent->children())
+    if (fileOf(c) == file) out.push_back(c);
+  return out;
+}
