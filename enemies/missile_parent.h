@@ -25,6 +25,8 @@
 
 class AttackPattern;
 class AP_Missile35;
+class AutoAttacker;
+class SW_Parent;
 class GameData;
 
 class MissileParent : public pf::Node {
@@ -47,7 +49,10 @@ class MissileParent : public pf::Node {
   void deleteKeepAP24() { clearKeep(5); }
   void deleteKeepAP34() { clearKeep(6); }
   void deleteKeepAP35();
-  void stopAutoAttacker() {}  // no automatic attacker is built yet
+  void stopAutoAttacker();
+  // The play scene's start at GO, and silence's pause (true) and restart (false).
+  void startAutoAttacker();
+  void silenceAutoAttacker(bool on);
 
   void movingMainCumber();
   // A charge's completion and its cancel, by code.
@@ -72,6 +77,8 @@ class MissileParent : public pf::Node {
   AttackPattern* keep[kKeepSlots] = {};   // children, in the order 25, 23, 26, 27, 33, 24, 34, 35
   pf::Ref<pf::Array> chargeArray;
   pf::Ref<pf::Array> tickingBombArray;
+  AutoAttacker* autoAttacker = nullptr;  // a child, or none in the stage
+  SW_Parent* shockWaves = nullptr;       // a child
 
  private:
   bool canCome(bool crash) const;
@@ -82,3 +89,17 @@ class MissileParent : public pf::Node {
   void clearKeep(int index) { keep[index] = nullptr; }
   AttackContext context(pf::Point at) const;
 };
+
+// The codes whose charge ends in a command to the enemies.
+template <>
+void MissileParent::actionAP<13>();
+template <>
+void MissileParent::actionAP<19>();
+template <>
+void MissileParent::actionAP<20>();
+template <>
+void MissileParent::actionAP<29>();
+template <>
+void MissileParent::actionAP<30>();
+template <>
+void MissileParent::actionAP<31>();

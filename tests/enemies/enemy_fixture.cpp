@@ -5,9 +5,11 @@
 #include "app/audio_engine.h"
 #include "data/razi_dode_data.h"
 #include "data/selected_map_data.h"
+#include "enemies/auto_attacker.h"
 #include "enemies/cumber.h"
 #include "enemies/cumber_parent.h"
 #include "enemies/missile_parent.h"
+#include "enemies/shock_wave.h"
 #include "play/play_ui.h"
 #include "tests/support/hub_slots.h"
 
@@ -18,6 +20,13 @@ int EnemyRecorder::count(const std::string& s) const {
 bool EnemyRecorder::before(const std::string& first, const std::string& second) const {
   auto a = std::find(log.begin(), log.end(), first), b = std::find(log.begin(), log.end(), second);
   return a != log.end() && b != log.end() && a < b;
+}
+
+std::size_t launched(const MissileParent* mp) {
+  std::size_t n = 0;
+  for (pf::Node* c : mp->children())
+    if (c != mp->shockWaves && c != mp->autoAttacker) ++n;
+  return n;
 }
 
 void EnemyRecorder::attachAround() {

@@ -74,6 +74,9 @@ class EnemyRecorder : public pf::Object {
   static std::string at(IntPoint c) { return "(" + std::to_string(c.x) + "," + std::to_string(c.y) + ")"; }
 };
 
+// The dispatcher's children less its standing ones (the shock-wave owner, the automatic attacker).
+std::size_t launched(const MissileParent* mp);
+
 class EnemyTest : public GridTest {
  protected:
   void SetUp() override;
