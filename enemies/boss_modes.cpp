@@ -152,6 +152,39 @@ void MainCumber::silenceItem(bool on) {
   ticks = 0;
 }
 
+// ---- invisibility
+
+void MainCumber::invisibleOn() {
+  fadeCount = 0;
+  flickerStep = 1;
+  restCount = 0;
+  schedule(pf::sel(&MainCumber::invisibling));
+}
+
+void MainCumber::invisibleOff() {
+  unschedule(pf::sel(&MainCumber::invisibling));
+  opacity = 255;
+  if (body) body->setOpacity(255);
+}
+
+void MainCumber::invisibling(float) {
+  fadeCount += 1;
+  if (fadeCount <= 51) {
+    opacity = 255 - 5 * fadeCount;
+  } else if (restCount <= 40) {
+    restCount += 1;
+  } else {
+    opacity += flickerStep;
+    if (opacity > 20) {
+      flickerStep = -1;
+    } else if (opacity < 1) {
+      flickerStep = 1;
+      restCount = 0;
+    }
+  }
+  if (body) body->setOpacity(static_cast<uint8_t>(opacity));
+}
+
 void MainCumber::createSheild() {
   if (shielded) return;
   shielded = true;

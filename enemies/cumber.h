@@ -84,6 +84,11 @@ class MainCumber : public Cumber {
   void tickingOff();
   void silenceItem(bool on);
   void createSheild() override;
+  // Invisibility: a 51-frame fade out, then every 41 frames a flicker up to 21 and back to 0.
+  void invisibleOn();
+  void invisibleOff();
+  void invisibling(float dt);
+  int fadeCount = 0, flickerStep = 1, restCount = 0, opacity = 255;
 
   // The heading's unit step, and whether a heading shows the picture as drawn.
   static pf::Point direction(int heading);

@@ -8,7 +8,7 @@
 // After the end of the play the hub's knock-back, shield hit and resume are ignored.
 //
 // The minions live in the minion list (a minion leaves it before it leaves the field); the emotion
-// container follows the boss. Not built yet here: invisibility; its messages reach no handler.
+// container follows the boss.
 // Rendering thread only.
 #pragma once
 
@@ -62,6 +62,8 @@ class CumberParent : public pf::Node {
   void furyModeOn();
   void tickingOn();
   void slowItem(bool on);
+  void mainCumberInvisibleOn();
+  void mainCumberInvisibleOff();
   void silenceItem(bool on);
 
   MainCumber* mainCumber() const { return boss_; }

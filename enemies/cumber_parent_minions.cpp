@@ -78,3 +78,11 @@ void CumberParent::silenceItem(bool on) {
   if (missileParent_ && (on || !gameData_->isPlayOver)) missileParent_->silenceAutoAttacker(on);
   boss_->silenceItem(on);
 }
+
+void CumberParent::mainCumberInvisibleOn() {
+  boss_->invisibleOn();
+}
+
+void CumberParent::mainCumberInvisibleOff() {
+  boss_->invisibleOff();
+}

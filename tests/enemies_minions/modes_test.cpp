@@ -219,3 +219,34 @@ TEST_F(ModeTest, AfterTheEndOfThePlaySlowsEndStartsNoMarker) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ModeTest, InvisibilityFadesOutInFiftyOneFramesThenFlickersUpTo21AndBack) {
+  build();
+  MainCumber* boss = cp->mainCumber();
+  data().communication("CP_mainCumberInvisibleOn");
+  platform.step();
+  EXPECT_EQ(boss->body->opacity(), 250);
+  platform.step(50);  // frame 51
+  EXPECT_EQ(boss->body->opacity(), 0);
+  platform.step(41);  // 41 frames of rest
+  EXPECT_EQ(boss->body->opacity(), 0);
+  platform.step();
+  EXPECT_EQ(boss->body->opacity(), 1);
+  platform.step(20);
+  EXPECT_EQ(boss->body->opacity(), 21);
+  platform.step();
+  EXPECT_EQ(boss->body->opacity(), 20);
+  platform.step(20);
+  EXPECT_EQ(boss->body->opacity(), 0);
+  platform.step(41);
+  EXPECT_EQ(boss->body->opacity(), 0);
+  platform.step();
+  EXPECT_EQ(boss->body->opacity(), 1);
+  data().communication("CP_mainCumberInvisibleOff");
+  platform.step();
+  EXPECT_EQ(boss->body->opacity(), 255);
+}
+
+}  // namespace
