@@ -66,7 +66,7 @@ bool MissileParent::myInit() {
   autoAttacker = AutoAttacker::createForStage();
   if (autoAttacker) addChild(autoAttacker);
   return gameData->regMP(this, {pf::sel(&MissileParent::startFire),
-                                {},
+                                pf::sel(&MissileParent::createSubCumberReplication),
                                 pf::sel(&MissileParent::removeChargeInArray),
                                 {},
                                 pf::sel(&MissileParent::bombCumber),

@@ -53,6 +53,8 @@ class MissileParent : public pf::Node {
   // The play scene's start at GO, and silence's pause (true) and restart (false).
   void startAutoAttacker();
   void silenceAutoAttacker(bool on);
+  // Slot 1 (no message name): a minion at the point's cell after a 180-frame charge.
+  void createSubCumberReplication(pf::Point point, pf::Object* target, pf::SelVoid done);
 
   void movingMainCumber();
   // A charge's completion and its cancel, by code.

@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 
+#include "enemies/charge_node.h"
 #include "enemies/cumber_stamps.h"
 #include "enemies/missile_parent.h"
 #include "minion_fixture.h"
@@ -247,6 +248,45 @@ TEST_F(ModeTest, InvisibilityFadesOutInFiftyOneFramesThenFlickersUpTo21AndBack) 
   data().communication("CP_mainCumberInvisibleOff");
   platform.step();
   EXPECT_EQ(boss->body->opacity(), 255);
+}
+
+}  // namespace
+
+namespace {
+
+class Caller : public pf::Object {
+ public:
+  int calls = 0;
+  void back() { ++calls; }
+};
+
+TEST_F(ModeTest, TheDeferredMinionComesAfterItsChargeOnTheRoundedCell) {
+  build();
+  pf::Ref<Caller> caller(new Caller);
+  caller->release();
+  MissileParent* mp = cp->missileParent();
+  mp->createSubCumberReplication({100, 60}, caller.get(), pf::sel(&Caller::back));  // cell (50.5, 30.5)
+  ASSERT_EQ(mp->chargeArray->count(), 1u);
+  platform.step(170);
+  EXPECT_EQ(minions(), 0);
+  ASSERT_TRUE(platform.stepUntil([&] { return minions() == 1; }, 20));
+  EXPECT_EQ(cp->minion(0)->cell, IntPoint(51, 31));
+  EXPECT_EQ(caller->calls, 1);
+}
+
+TEST_F(ModeTest, ACancelledDeferredMinionNeverComesButTheCallerHearsOfIt) {
+  build();
+  pf::Ref<Caller> caller(new Caller);
+  caller->release();
+  MissileParent* mp = cp->missileParent();
+  mp->createSubCumberReplication({100, 60}, caller.get(), pf::sel(&Caller::back));
+  platform.step(10);
+  auto* charge = dynamic_cast<ChargeParent*>(mp->chargeArray->at(0));
+  ASSERT_NE(charge, nullptr);
+  charge->cancelCharge();
+  platform.step(200);
+  EXPECT_EQ(minions(), 0);
+  EXPECT_EQ(caller->calls, 1);
 }
 
 }  // namespace
