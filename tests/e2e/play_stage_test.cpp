@@ -11,6 +11,8 @@
 #include "data/razi_dode_data.h"
 #include "data/save_data.h"
 #include "data/selected_map_data.h"
+#include "enemies/cumber.h"
+#include "enemies/cumber_parent.h"
 #include "platform/testing/test_platform.h"
 #include "play/game_data.h"
 #include "play/maingame.h"
@@ -82,6 +84,11 @@ class StagePlay : public ::testing::Test {
     Maingame::resultMaker() = &emptyScene;
     tp.director().runWithScene(scene.get());
     ASSERT_TRUE(until([&] { return game->isTouchEnabled(); }, 400));
+    // The boss stands aside above the boxes: its shock waves would cut the scripted lines short.
+    MainCumber* boss = game->cumberParent()->mainCumber();
+    boss->stopMoving();
+    boss->setPosition(159, 371);
+    *data().mainCumberPoint = IntPoint(80, 186);
   }
   static pf::Scene* emptyScene() { return pf::Scene::create(); }
 
