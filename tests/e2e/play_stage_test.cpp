@@ -31,6 +31,9 @@ class StagePlay : public ::testing::Test {
     hub->setBoolForKey(kDSH_Key_notFirstExecute, true);  // the shared state asks the server nothing
     hub->setIntegerForKey(kDSH_Key_brushCount, 1);
     hub->setIntegerForKey(kDSH_Key_savedGold, 1000);
+    // The hub outlives a case: a clear of the case before would otherwise still stand.
+    hub->setIntegerForKey(kDSH_Key_stageRank, 1, 1, 0);
+    hub->setBoolForKey(kDSH_Key_stageOpened, 1, 2, false);
     RaziDodeData::sharedInstance()->setGameStart();
     SelectedMapData::sharedInstance()->selectedChapter = 1;
     SelectedMapData::sharedInstance()->selectedStage = 1;
