@@ -56,6 +56,7 @@ struct CrashVariant {
 inline constexpr CrashVariant kBossCrash{KillStyle::contact, true, true};
 inline constexpr CrashVariant kObjectCrash{KillStyle::attackObject, true, false};
 inline constexpr CrashVariant kLaserCrash{KillStyle::attackObject, true, true};
+inline constexpr CrashVariant kMinionCrash{KillStyle::contact, false, true};  // no emotion, no count
 
 struct CrashResult {
   bool broke = false;  // a held cell became empty ground

@@ -9,6 +9,7 @@
 #include "app/audio_engine.h"
 #include "data/selected_map_data.h"
 #include "enemies/attack_core.h"
+#include "enemies/emotion.h"
 #include "platform/actions/actions.h"
 #include "platform/scene/made.h"
 #include "play/balance_data.h"
@@ -36,6 +37,7 @@ MainCumber* MainCumber::create() {
 }
 
 MainCumber::~MainCumber() {
+  if (emotion) emotion->forgetOwner();
   AlertEngine::sharedInstance()->removeTarget(this);
 }
 
@@ -131,6 +133,17 @@ void MainCumber::stopMoving() {
 
 void MainCumber::showEmotion(int type) {
   shownEmotion = type;
+  if (emotion) {
+    Emotion* old = emotion;
+    old->forgetOwner();
+    emotion = nullptr;
+    old->removeFromParent(true);
+  }
+  Emotion* e = Emotion::create(type, this, pf::sel(&MainCumber::nullmEmotion));
+  if (!e) return;
+  e->setPosition(30, 20);
+  addChild(e);
+  emotion = e;
 }
 
 void MainCumber::setFacing(bool asDrawn) {
@@ -206,6 +219,7 @@ void MainCumber::moving(float) {
     cell = c;
     *gameData->mainCumberPoint = c;
     setPosition(next);
+    acceptedStep(next, c);
     return;
   }
   stopMoving();
@@ -220,12 +234,8 @@ void MainCumber::crashMapForIntPoint(IntPoint c) {
 
 void MainCumber::startSpringCumber(float angle) {
   if (isMovingShoot) gameData->communication("MP_deleteKeepAP35");
-  isFury = false;
-  if (isTicking) {
-    isTicking = false;
-    if (tickingSprite) tickingSprite->removeFromParent(true);
-    tickingSprite = nullptr;
-  }
+  furyModeOff();
+  tickingOff();
   stopMoving();
   stopSpringCumber();
   if (body) body->setColor({255, 0, 0});

@@ -21,6 +21,7 @@
 #include "platform/scene/sprite.h"
 #include "play/int_geometry.h"
 
+class Emotion;
 class GameData;
 
 class Cumber : public pf::Node {
@@ -29,6 +30,8 @@ class Cumber : public pf::Node {
   virtual void startChangeState() { schedule(pf::sel(&Cumber::changeState), 1.0f); }
   virtual void stopChangeState() { unschedule(pf::sel(&Cumber::changeState)); }
   virtual void changeState(float) {}
+  // Slow on or off: half-length steps and a speed marker when the state changes.
+  void changeSpeed(bool on);
 
   bool shielded = false;
   int mainCumberState = 0;  // 0 stopped, 1 moving, 2 attacking (the boss only)
@@ -69,8 +72,23 @@ class MainCumber : public Cumber {
 
   // The bubble belongs to the emotion container; the boss keeps the last type shown.
   void showEmotion(int type);
-  void nullmEmotion() { shownEmotion = 0; }
+  void nullmEmotion() { emotion = nullptr; }
   void alertAction(int tag, int button) {}
+
+  // Modes: fury cuts a disc every 8 points of travel, ticking leaves bombs where the boss bumps;
+  // each lasts 300 accepted steps (renewed by a repeat) and ends at a knock-back.
+  static constexpr int kModeSteps = 300;
+  void furyModeOn();
+  void furyModeOff();
+  void tickingOn();
+  void tickingOff();
+  void silenceItem(bool on);
+  void createSheild() override;
+  // Invisibility: a 51-frame fade out, then every 41 frames a flicker up to 21 and back to 0.
+  void invisibleOn();
+  void invisibleOff();
+  void invisibling(float dt);
+  int fadeCount = 0, flickerStep = 1, restCount = 0, opacity = 255;
 
   // The heading's unit step, and whether a heading shows the picture as drawn.
   static pf::Point direction(int heading);
@@ -89,7 +107,12 @@ class MainCumber : public Cumber {
   int ticks = 0;
   int bumpCount = 0;
   int angerThreshold = 12;
-  int shownEmotion = 0;
+  int shownEmotion = 0;        // the last type shown
+  Emotion* emotion = nullptr;  // the bubble, a child
+  int furySteps = 0, tickingSteps = 0;
+  pf::Point lastCrashPosition;
+  pf::Node* furyTrail = nullptr;
+  pf::Node* silenceBubble = nullptr;
   pf::Sprite* sidePicture = nullptr;  // the chapter-x1 stage-1 boss's second picture
 
  private:
@@ -99,5 +122,7 @@ class MainCumber : public Cumber {
   // A random empty cell (bounded, see above); false when the field has none.
   bool drawEmptyCell(IntPoint* out, const char* dialogText);
   void placeOn(IntPoint c);
+  void acceptedStep(pf::Point next, IntPoint c);  // the modes' share of an accepted step
+  void aimFuryTrail();
   bool dialogShown_ = false;
 };

@@ -5,7 +5,9 @@
 #include "data/data_storage_hub.h"
 #include "enemies/charge_node.h"
 #include "enemies/cumber.h"
+#include "enemies/emotion.h"
 #include "enemies/missile_parent.h"
+#include "enemies/sub_cumber.h"
 #include "platform/actions/actions.h"
 #include "platform/scene/made.h"
 #include "platform/scene/texture.h"
@@ -28,24 +30,24 @@ bool CumberParent::myInit() {
   gameData_->regCP(this, {pf::sel(&CumberParent::movingMainCumber),
                           pf::sel(&CumberParent::removeSubCumber),
                           pf::sel(&CumberParent::getSubCumberCount),
-                          {},
+                          pf::sel(&CumberParent::createSubCumber),
                           pf::sel(&CumberParent::setMainCumberState),
                           pf::sel(&CumberParent::getMainCumberPointer),
                           pf::sel(&CumberParent::getSubCumberArrayPointer),
                           pf::sel(&CumberParent::decreaseLifeForSubCumber),
                           pf::sel(&CumberParent::startSpringMainCumber),
                           pf::sel(&CumberParent::setGameover),
-                          {},
-                          {},
-                          {},
+                          pf::sel(&CumberParent::furyModeOn),
+                          pf::sel(&CumberParent::tickingOn),
+                          pf::sel(&CumberParent::subCumberBomb),
                           pf::sel(&CumberParent::startTeleport),
-                          {},
+                          pf::sel(&CumberParent::subCumberReplication),
                           pf::sel(&CumberParent::getMainCumberSheild),
-                          {},
-                          {},
-                          {},
-                          {},
-                          {},
+                          pf::sel(&CumberParent::createAllCumberSheild),
+                          pf::sel(&CumberParent::mainCumberInvisibleOn),
+                          pf::sel(&CumberParent::mainCumberInvisibleOff),
+                          pf::sel(&CumberParent::slowItem),
+                          pf::sel(&CumberParent::silenceItem),
                           pf::sel(&CumberParent::setMovingShoot),
                           pf::sel(&CumberParent::setCasting),
                           pf::sel(&CumberParent::stopMovingMainCumber),
@@ -55,10 +57,13 @@ bool CumberParent::myInit() {
   boss_ = MainCumber::create();
   if (!boss_) return false;
   addChild(boss_, 0);
+  initSubCumber();
   missileParent_ = MissileParent::create();
   if (missileParent_) addChild(missileParent_, 0);
   fragments_ = MapFragmentParent::create();
   if (fragments_) addChild(fragments_, 0);
+  emotions_ = EmotionParent::create(boss_, pf::sel(&MainCumber::showEmotion));
+  if (emotions_) addChild(emotions_, 0);
   for (const char* name : {"emotion_angry.png", "emotion_bored.png", "emotion_fun.png", "emotion_huh.png",
                            "emotion_joy.png", "emotion_sad.png", "emotion_sorry.png"})
     pf::TextureCache::shared().add(name);
@@ -67,7 +72,11 @@ bool CumberParent::myInit() {
 }
 
 void CumberParent::startEnemies() {
-  if (!isGameover) boss_->startMoving();
+  if (isGameover) return;
+  boss_->startMoving();
+  pf::Ref<pf::Array> list(minions_->copy());
+  for (pf::Object* o : *list) static_cast<SubCumber*>(o)->startMoving();
+  if (missileParent_) missileParent_->startAutoAttacker();
 }
 
 void CumberParent::allStop() {
@@ -101,8 +110,13 @@ pf::Array* CumberParent::getSubCumberArrayPointer() {
   return minions_.get();
 }
 
-void CumberParent::decreaseLifeForSubCumber(pf::Object* target, float, float) {
-  if (gameData_->isPlayOver || target != boss_ || !boss_->shielded) return;
+void CumberParent::decreaseLifeForSubCumber(pf::Object* target, float damage, float angle) {
+  if (gameData_->isPlayOver) return;
+  if (target != boss_) {
+    hitMinion(target, damage, angle);
+    return;
+  }
+  if (!boss_->shielded) return;
   boss_->shielded = false;
   if (boss_->shieldSprite) boss_->shieldSprite->removeFromParent(true);
   boss_->shieldSprite = nullptr;
@@ -117,6 +131,9 @@ void CumberParent::setGameover() {
   gameData_->communication("MP_stopAutoAttacker");
   isGameover = true;
   boss_->isGameover = true;
+  pf::Ref<pf::Array> list(minions_->copy());
+  for (pf::Object* o : *list) static_cast<SubCumber*>(o)->setGameover();
+  if (emotions_) emotions_->setGameover();
 }
 
 void CumberParent::startTeleport() {

@@ -7,8 +7,8 @@
 // animation (once) shrinks the boss in eight knock-backs over 180 frames with nine bursts.
 // After the end of the play the hub's knock-back, shield hit and resume are ignored.
 //
-// Not built yet here: minions, the emotion container and the boss's modes (fury, ticking,
-// invisibility, shields, silence, slow); their messages reach no handler.
+// The minions live in the minion list (a minion leaves it before it leaves the field); the emotion
+// container follows the boss.
 // Rendering thread only.
 #pragma once
 
@@ -20,6 +20,8 @@ class GameData;
 class MainCumber;
 class MissileParent;
 class MapFragmentParent;
+class EmotionParent;
+class SubCumber;
 
 class CumberParent : public pf::Node {
  public:
@@ -51,9 +53,23 @@ class CumberParent : public pf::Node {
   void mainCumberShowEmotion(int type);
   void startDieAnimation();
   void dieAnimation(float dt);
+  // The minions and the modes.
+  void initSubCumber();
+  void createSubCumber(IntPoint cell);
+  void subCumberReplication();
+  void subCumberBomb();
+  void createAllCumberSheild();
+  void furyModeOn();
+  void tickingOn();
+  void slowItem(bool on);
+  void mainCumberInvisibleOn();
+  void mainCumberInvisibleOff();
+  void silenceItem(bool on);
 
   MainCumber* mainCumber() const { return boss_; }
   MissileParent* missileParent() const { return missileParent_; }
+  EmotionParent* emotionParent() const { return emotions_; }
+  SubCumber* minion(std::size_t i) const;  // null past the end
 
   bool isDieAnimation = false;
   int dieCount = 0;
@@ -66,5 +82,8 @@ class CumberParent : public pf::Node {
   MissileParent* missileParent_ = nullptr;  // children
   MapFragmentParent* fragments_ = nullptr;
   MainCumber* boss_ = nullptr;
+  EmotionParent* emotions_ = nullptr;  // a child
+  void addMinion(SubCumber* minion, bool moving);
+  void hitMinion(pf::Object* target, float damage, float angle);
   pf::Ref<pf::Array> minions_;
 };

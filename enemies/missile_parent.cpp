@@ -8,11 +8,13 @@
 #include "data/selected_map_data.h"
 #include "enemies/attack_core.h"
 #include "enemies/attack_pattern.h"
+#include "enemies/auto_attacker.h"
 #include "enemies/beam_patterns.h"
 #include "enemies/bullet_patterns.h"
 #include "enemies/charge_node.h"
 #include "enemies/crash_ball.h"
 #include "enemies/keep_patterns.h"
+#include "enemies/shock_wave.h"
 #include "platform/scene/made.h"
 #include "platform/scene/particles.h"
 #include "play/balance_data.h"
@@ -62,9 +64,13 @@ bool MissileParent::myInit() {
   BalanceData::sharedInstance()->setAttackPattern(attackSelector.get(), chapter, stage);
 
   gameData = GameData::sharedGameData();
+  shockWaves = SW_Parent::create();
+  if (shockWaves) addChild(shockWaves);
+  autoAttacker = AutoAttacker::createForStage();
+  if (autoAttacker) addChild(autoAttacker);
   // clang-format off
   return gameData->regMP(this, {pf::sel(&MissileParent::startFire),
-                                {},
+                                pf::sel(&MissileParent::createSubCumberReplication),
                                 pf::sel(&MissileParent::removeChargeInArray),
                                 pf::sel(&MissileParent::createZephMissile),
                                 pf::sel(&MissileParent::bombCumber),

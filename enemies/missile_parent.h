@@ -26,6 +26,8 @@
 
 class AttackPattern;
 class AP_Missile35;
+class AutoAttacker;
+class SW_Parent;
 class GameData;
 
 class MissileParent : public pf::Node {
@@ -55,7 +57,12 @@ class MissileParent : public pf::Node {
   void protectedAP26() { protectKeep(2); }
   void protectedAP27() { protectKeep(3); }
   void protectedAP33() { protectKeep(4); }
-  void stopAutoAttacker() {}  // no automatic attacker is built yet
+  void stopAutoAttacker();
+  // The play scene's start at GO, and silence's pause (true) and restart (false).
+  void startAutoAttacker();
+  void silenceAutoAttacker(bool on);
+  // Slot 1 (no message name): a minion at the point's cell after a 180-frame charge.
+  void createSubCumberReplication(pf::Point point, pf::Object* target, pf::SelVoid done);
   // The player's volleys (weapons/player_volley.cpp).
   void createZephMissile(int element, int count, float damageFactor);
   void shootPetMissile(int element, int count, float damageFactor, pf::Point origin);
@@ -84,6 +91,8 @@ class MissileParent : public pf::Node {
   AttackPattern* keep[kKeepSlots] = {};   // children, in the order 25, 23, 26, 27, 33, 24, 34, 35
   pf::Ref<pf::Array> chargeArray;
   pf::Ref<pf::Array> tickingBombArray;
+  AutoAttacker* autoAttacker = nullptr;  // a child, or none in the stage
+  SW_Parent* shockWaves = nullptr;       // a child
 
  private:
   bool canCome(bool crash) const;
@@ -95,3 +104,17 @@ class MissileParent : public pf::Node {
   void protectKeep(int index);
   AttackContext context(pf::Point at) const;
 };
+
+// The codes whose charge ends in a command to the enemies.
+template <>
+void MissileParent::actionAP<13>();
+template <>
+void MissileParent::actionAP<19>();
+template <>
+void MissileParent::actionAP<20>();
+template <>
+void MissileParent::actionAP<29>();
+template <>
+void MissileParent::actionAP<30>();
+template <>
+void MissileParent::actionAP<31>();

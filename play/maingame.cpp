@@ -11,6 +11,7 @@
 #include "data/razi_dode_data.h"
 #include "data/selected_map_data.h"
 #include "enemies/cumber_parent.h"
+#include "enemies/emotion.h"
 #include "enemies/status_effects.h"
 #include "front/ending_scene.h"
 #include "front/show_time.h"
@@ -121,6 +122,9 @@ bool Maingame::init() {
     playUI_->setBossLife(life, life);
     playUI_->setClearPercentage(map->selectedChapter <= 10 ? 0.75f : 0.85f);
     addChild(playUI_, 9);
+    if (cumberParent_ && cumberParent_->emotionParent())
+      cumberParent_->emotionParent()->setAttackCallbacks(playUI_, pf::sel(&PlayUI::keepBossLife),
+                                                         pf::sel(&PlayUI::checkBossLife));
   }
   if (mapScanner_) mapScanner_->scanMap();
   if (ScreenSide* side = ScreenSide::create()) addChild(side, ScreenSide::kZOrder);

@@ -42,6 +42,8 @@
 #include "data/data_storage_hub.h"
 #include "data/razi_dode_data.h"
 #include "data/selected_map_data.h"
+#include "enemies/cumber.h"
+#include "enemies/cumber_parent.h"
 #include "front/loading.h"
 #include "front/title.h"
 #include "game_server.h"
@@ -495,6 +497,13 @@ class Player {
     if (cursor().x != 1) {
       std::printf("frame %4llu: the boxes need the cursor on the left border; it waits\n", run_->frame());
       return;
+    }
+    // The boss stands aside above the boxes: its shock waves would cut the scripted lines short.
+    if (CumberParent* cp = game_->cumberParent()) {
+      cp->mainCumber()->stopMoving();
+      cp->mainCumber()->setPosition(159, 371);
+      *GameData::sharedGameData()->mainCumberPoint = IntPoint(80, 186);
+      std::printf("frame %4llu: the boss stands aside at (80, 186) for the boxes\n", run_->frame());
     }
     if (!swipeUntil({0, -80}, [&] { return cursor().y == kBoxTop + 1; })) return;
     if (!swipeUntil({80, 0}, [&] { return cursor().x == 31; })) return;

@@ -11,6 +11,8 @@
 #include "data/razi_dode_data.h"
 #include "data/save_data.h"
 #include "data/selected_map_data.h"
+#include "enemies/cumber.h"
+#include "enemies/cumber_parent.h"
 #include "platform/testing/test_platform.h"
 #include "play/game_data.h"
 #include "play/maingame.h"
@@ -29,7 +31,8 @@ class StagePlay : public ::testing::Test {
     hub->setBoolForKey(kDSH_Key_notFirstExecute, true);  // the shared state asks the server nothing
     hub->setIntegerForKey(kDSH_Key_brushCount, 1);
     hub->setIntegerForKey(kDSH_Key_savedGold, 1000);
-    hub->setIntegerForKey(kDSH_Key_stageRank, 1, 1, 0);  // a case before may have cleared 1-1
+    // The hub outlives a case: a clear of the case before would otherwise still stand.
+    hub->setIntegerForKey(kDSH_Key_stageRank, 1, 1, 0);
     hub->setBoolForKey(kDSH_Key_stageOpened, 1, 2, false);
     RaziDodeData::sharedInstance()->setGameStart();
     SelectedMapData::sharedInstance()->selectedChapter = 1;
@@ -84,6 +87,11 @@ class StagePlay : public ::testing::Test {
     Maingame::resultMaker() = &emptyScene;
     tp.director().runWithScene(scene.get());
     ASSERT_TRUE(until([&] { return game->isTouchEnabled(); }, 400));
+    // The boss stands aside above the boxes: its shock waves would cut the scripted lines short.
+    MainCumber* boss = game->cumberParent()->mainCumber();
+    boss->stopMoving();
+    boss->setPosition(159, 371);
+    *data().mainCumberPoint = IntPoint(80, 186);
   }
   static pf::Scene* emptyScene() { return pf::Scene::create(); }
 
@@ -128,7 +136,8 @@ TEST_F(StagePlay, ChapterOneStageOneClearsBoxByBoxAndTheSaveKeepsIt) {
   }
 
   ASSERT_TRUE(ui->isEnded);
-  EXPECT_GE(boxes, 4);
+  // With the boss standing above the boxes, the second capture takes the ground below it.
+  EXPECT_GE(boxes, 2);
   EXPECT_GT(ui->lastPercentage, 0.75f);
   RaziDodeData* state = RaziDodeData::sharedInstance();
   EXPECT_TRUE(state->isClear);

@@ -94,7 +94,7 @@ class CatalogueTest : public EnemyTest, public ::testing::WithParamInterface<Cod
   }
   // Until every charge, pattern and bullet has gone.
   bool runOut() {
-    return platform.stepUntil([&] { return slotsEmpty() && mp->childCount() == 0; }, 4000);
+    return platform.stepUntil([&] { return slotsEmpty() && launched(mp) == 0; }, 4000);
   }
   void hitBoss() { data().communication("MP_bombCumber", static_cast<pf::Object*>(rec->boss.get())); }
 
@@ -177,7 +177,7 @@ TEST_P(CatalogueTest, TheBossResumesOnceWhenAHitCancelsIt) {
     EXPECT_EQ(rec->count("CP_setCasting false"), 1);
   }
   if (GetParam().kind != Kind::none) {
-    EXPECT_EQ(mp->childCount(), 0u);
+    EXPECT_EQ(launched(mp), 0u);
   }
 }
 

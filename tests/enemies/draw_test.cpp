@@ -173,7 +173,7 @@ TEST_F(DrawTest, OneHitOnTheUnshieldedBossCancelsEveryCharge) {
   EXPECT_EQ(charges(), 0);
   EXPECT_EQ(rec->count("CP_setCasting false"), 3);
   platform.step();
-  EXPECT_EQ(mp->childCount(), 0u);
+  EXPECT_EQ(launched(mp), 0u);
 }
 
 TEST_F(DrawTest, AHitOnTheShieldedBossLeavesTheChargeAndStopsTheRunningPattern) {
@@ -213,7 +213,7 @@ TEST_F(DrawTest, AfterTheEndOfThePlayNothingIsDrawnAndNoHitCounts) {
   EXPECT_EQ(charges(), 1);
   platform.step(70);  // the charge runs out and builds nothing
   EXPECT_EQ(charges(), 0);
-  EXPECT_EQ(mp->childCount(), 0u);
+  EXPECT_EQ(launched(mp), 0u);
   EXPECT_EQ(rec->resumes, 0);
 }
 

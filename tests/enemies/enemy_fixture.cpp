@@ -5,9 +5,11 @@
 #include "app/audio_engine.h"
 #include "data/razi_dode_data.h"
 #include "data/selected_map_data.h"
+#include "enemies/auto_attacker.h"
 #include "enemies/cumber.h"
 #include "enemies/cumber_parent.h"
 #include "enemies/missile_parent.h"
+#include "enemies/shock_wave.h"
 #include "play/play_ui.h"
 #include "tests/support/hub_slots.h"
 

@@ -8,6 +8,7 @@
 #include "platform/base/containers.h"
 #include "platform/scene/node.h"
 #include "tests/support/field_grid.h"
+#include "tests/support/launched.h"
 
 class CumberParent;
 class MainCumber;

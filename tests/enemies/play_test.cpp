@@ -156,7 +156,7 @@ TEST_F(PlayTest, ChapterOneStageOneBossWalksUntilItCatchesTheCursorAndTheResultS
 }
 
 TEST_F(PlayTest, ABossOfChapterTwoChargesAndFiresUntilTheCursorDiesAndTheResultShows) {
-  start(2, 3, 5);  // spin rings, aimed series, throws, a new minion
+  start(2, 3, 50);  // spin rings, aimed series, throws, a new minion
   MissileParent* mp = game->cumberParent()->missileParent();
   int charged = 0, patterns = 0;
   auto watch = [&] {

@@ -18,6 +18,7 @@
 #include "play/visible_sprite.h"
 #include "tests/support/field_grid.h"
 #include "tests/support/hub_slots.h"
+#include "tests/support/launched.h"
 
 namespace {
 
@@ -146,11 +147,16 @@ TEST_P(CrashPlayTest, WhenACrashActionEndsTheRevealCoversTheHeldCellsAndTheShare
   int checks = 0, broke = 0;
   for (long seed = 1; seed <= 8 && checks < 3; ++seed) {
     ASSERT_TRUE(start(seed));
+    bool cutShort = false;  // the play ended with an attack under way: it stays as it stood
     for (int round = 0; round < 3 && onStage() && !data().isPlayOver; ++round) {
       probe->ended = false;
       int before = probe->cells;
       mp->dispatch(GetParam().code, field::pointOf(field::Cell(data().getMainCumberPoint())));
       for (int i = 0; i < 3000 && !probe->ended; ++i) play();
+      if (!probe->ended && data().isPlayOver) {  // the cursor died (a wave, a minion) mid-attack
+        cutShort = true;
+        break;
+      }
       ASSERT_TRUE(probe->ended) << "seed " << seed << " round " << round;
       ++checks;
       broke += probe->cells - before;
@@ -159,8 +165,10 @@ TEST_P(CrashPlayTest, WhenACrashActionEndsTheRevealCoversTheHeldCellsAndTheShare
         EXPECT_FLOAT_EQ(game->playUI()->lastPercentage, gridShare()) << "seed " << seed << " round " << round;
       }
     }
-    EXPECT_EQ(probe->opened, probe->closed) << "seed " << seed;
-    EXPECT_EQ(mp->childCount(), 0u) << "seed " << seed;
+    if (!cutShort) {
+      EXPECT_EQ(probe->opened, probe->closed) << "seed " << seed;
+      EXPECT_EQ(launched(mp), 0u) << "seed " << seed;
+    }
     scene = nullptr;
   }
   EXPECT_GE(checks, 3);

@@ -11,6 +11,7 @@
 #include "play/maingame.h"
 #include "play/zeph.h"
 #include "status_fixture.h"
+#include "tests/support/launched.h"
 
 namespace {
 
@@ -65,7 +66,7 @@ TEST_P(SweepTest, TheBeamTurnsTwentyDegreesAcrossTheCursorsDirection) {
     EXPECT_EQ(mp->ingPattern, nullptr);
     EXPECT_EQ(rec->count("MP_endIngActionAP"), 0);  // the real dispatcher took it
     platform.step();
-    EXPECT_EQ(mp->childCount(), 0u);
+    EXPECT_EQ(launched(mp), 0u);
   }
 }
 
@@ -84,7 +85,7 @@ TEST_F(StatusTest, AHitOnTheBossStopsTheSweepAndFreesTheBoss) {
   EXPECT_EQ(rec->resumes, 1);
   platform.step(20);
   EXPECT_EQ(rec->count("CP_zephCrashDie"), 0);
-  EXPECT_EQ(mp->childCount(), 0u);
+  EXPECT_EQ(launched(mp), 0u);
 }
 
 TEST_F(StatusTest, AHitDuringTheDeathScenesChargeRemovesItsPicturesAtOnce) {
@@ -101,7 +102,7 @@ TEST_F(StatusTest, AHitDuringTheDeathScenesChargeRemovesItsPicturesAtOnce) {
   EXPECT_EQ(rec->resumes, 1);
   platform.step(400);
   EXPECT_EQ(rec->count("Zeph_startDieEffect"), 0);
-  EXPECT_EQ(mp->childCount(), 0u);
+  EXPECT_EQ(launched(mp), 0u);
 }
 
 // ---- the death scene in a running play

@@ -6,6 +6,7 @@
 
 #include "enemies/hazard_patterns.h"
 #include "status_fixture.h"
+#include "tests/support/launched.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ TEST_F(HazardTest, OilLandsOnTheCursorsPointInTwentyFramesFadesTo106AndGoesInFra
   platform.step();  // frame 320
   EXPECT_EQ(oil->childCount(), 0u);
   platform.step();
-  EXPECT_EQ(mp->childCount(), 0u);
+  EXPECT_EQ(launched(mp), 0u);
 }
 
 // A held line along y 50 from x 30 to 70, held area below it, empty ground above.
@@ -102,7 +103,7 @@ TEST_F(PoisonTest, TheCursorOnACellInItsThreeHundredthFrameStillDiesAndUntouched
   EXPECT_EQ(rec->log, kKill);
   EXPECT_TRUE(cells().empty());
   platform.step(70);  // the drop's 1.0 s burst is over
-  EXPECT_EQ(mp->childCount(), 0u);
+  EXPECT_EQ(launched(mp), 0u);
 }
 
 // ---- the prison
@@ -143,7 +144,7 @@ TEST_P(PrisonTest, RingsOfFourPillarsUpToFrameSixty) {
   for (PrisonObject* o : childrenOf<PrisonObject>(prison))
     EXPECT_NEAR(pf::distance(o->position(), {159, 199}), 70, 1e-3);
   EXPECT_TRUE(rec->log.empty());
-  EXPECT_TRUE(platform.stepUntil([&] { return mp->childCount() == 0; }, 400));
+  EXPECT_TRUE(platform.stepUntil([&] { return launched(mp) == 0; }, 400));
 }
 
 INSTANTIATE_TEST_SUITE_P(

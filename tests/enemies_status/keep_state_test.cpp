@@ -6,6 +6,7 @@
 
 #include "enemies/keep_patterns.h"
 #include "status_fixture.h"
+#include "tests/support/launched.h"
 
 namespace {
 
@@ -85,7 +86,7 @@ TEST_P(TimedStateTest, StartsHoldsItsFramesAndEndsWithItsMessages) {
   platform.step();
   EXPECT_EQ(since(mark), c.atEnd);
   EXPECT_EQ(mp->keep[c.keepIndex], nullptr);
-  EXPECT_TRUE(platform.stepUntil([&] { return mp->childCount() == 0; }, 60));
+  EXPECT_TRUE(platform.stepUntil([&] { return launched(mp) == 0; }, 60));
   EXPECT_EQ(srec->resumes, 1);
 }
 
@@ -155,7 +156,7 @@ TEST_F(StatusTest, TheProtectedEndEmptiesTheSlotWithoutTheCountsMessage) {
   platform.step(400);
   EXPECT_EQ(srec->count("Zeph_reverseOff"), 0);
   EXPECT_EQ(srec->count("Main_touchOn"), 0);
-  EXPECT_EQ(mp->childCount(), 0u);
+  EXPECT_EQ(launched(mp), 0u);
 }
 
 TEST_F(StatusTest, TheProtectedEndActsOnceAndALaterDrawStartsAFreshPattern) {
@@ -175,7 +176,7 @@ TEST_F(StatusTest, TeleportAsksTheBossOnceAndLeavesNoPattern) {
   EXPECT_EQ(srec->count("CP_startTeleport"), 1);
   EXPECT_EQ(srec->count("CP_movingMainCumber"), 0);
   platform.step(2);
-  EXPECT_EQ(mp->childCount(), 0u);
+  EXPECT_EQ(launched(mp), 0u);
 }
 
 // ---- the cobweb and the speed it shares
@@ -260,7 +261,7 @@ TEST_F(StatusTest, DarknessGrowsHoldsAndFadesAndARepeatGrowsASecondOverIt) {
   EXPECT_EQ(mp->keep[5], nullptr);
   EXPECT_TRUE(sights(dark).empty());  // the second sprite ended in the same frame
   platform.step();
-  EXPECT_EQ(mp->childCount(), 0u);
+  EXPECT_EQ(launched(mp), 0u);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "enemies/laser_patterns.h"
 #include "status_fixture.h"
+#include "tests/support/launched.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ TEST_F(LaserTest, TenMarksEveryTwelveFramesThenTenShotsEverySixAndTheBossGoesOnO
   EXPECT_EQ(shotFrames, (std::vector<int>{126, 132, 138, 144, 150, 156, 162, 168, 174, 180}));
   EXPECT_EQ(rec->resumes, 1);
   EXPECT_EQ(mp->ingPattern, nullptr);
-  EXPECT_TRUE(platform.stepUntil([&] { return mp->childCount() == 0; }, 200));
+  EXPECT_TRUE(platform.stepUntil([&] { return launched(mp) == 0; }, 200));
   EXPECT_EQ(rec->count("CP_zephCrashDie"), 0);
   EXPECT_EQ(rec->resumes, 1);
 }
@@ -98,7 +99,7 @@ TEST_F(LaserTest, AHitWhileFiringLetsShotsInFlightStrikeAndRemovesTheOtherMarks)
   platform.step(30);  // the shots fired before the hit have exploded on the cursor's marks
   EXPECT_EQ(rec->count("CP_zephCrashDie"), 1);
   EXPECT_EQ(childrenOf<Targeting>(lasers), 0);
-  EXPECT_TRUE(platform.stepUntil([&] { return mp->childCount() == 0; }, 200));
+  EXPECT_TRUE(platform.stepUntil([&] { return launched(mp) == 0; }, 200));
   EXPECT_EQ(rec->resumes, 1);
 }
 

@@ -8,6 +8,8 @@
 #include "data/data_storage_hub.h"
 #include "data/razi_dode_data.h"
 #include "data/selected_map_data.h"
+#include "enemies/cumber.h"
+#include "enemies/cumber_parent.h"
 #include "front/ending_scene.h"
 #include "front/gallery_popup_layer.h"
 #include "front/loading.h"
@@ -108,6 +110,11 @@ TEST_F(ClearedStage, ChapterOneStageOneGoesThroughTheClearShowAndTheResultBackTo
   show(Loading::scene());
   ASSERT_TRUE(until([&] { return running<Maingame>() && running<Maingame>()->isTouchEnabled(); }, 400));
   Maingame* game = running<Maingame>();
+  // The walking boss stands aside too: its shock waves would cut the scripted lines short.
+  MainCumber* boss = game->cumberParent()->mainCumber();
+  boss->stopMoving();
+  boss->setPosition(159, 371);
+  *field().mainCumberPoint = IntPoint(80, 186);
   ASSERT_TRUE(clearByBoxes(game));
   ASSERT_TRUE(state->isClear);
   const int stars = state->grade;
