@@ -64,6 +64,9 @@ struct Anger {
   int chapter;
   int threshold;
 };
+void PrintTo(const Anger& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class AngerTest : public BossTest, public ::testing::WithParamInterface<Anger> {};
 
@@ -186,6 +189,9 @@ struct Spring {
   float angle;
   bool mirrored;
 };
+void PrintTo(const Spring& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class KnockBackTest : public BossTest, public ::testing::WithParamInterface<Spring> {};
 

@@ -58,6 +58,9 @@ struct Barrier {
   bool stone;
   bool kills;
 };
+void PrintTo(const Barrier& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class BarrierTest : public BulletTest, public ::testing::WithParamInterface<Barrier> {};
 

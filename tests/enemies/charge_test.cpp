@@ -89,6 +89,9 @@ struct Spin {
   float step;
   float last;
 };
+void PrintTo(const Spin& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class SpecialSpinTest : public ChargeTest, public ::testing::WithParamInterface<Spin> {};
 

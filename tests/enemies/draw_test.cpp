@@ -45,6 +45,9 @@ struct Near {
   float dx;
   bool attacks;
 };
+void PrintTo(const Near& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class NearRuleTest : public DrawTest, public ::testing::WithParamInterface<Near> {};
 
@@ -91,6 +94,9 @@ struct Needs {
   int minions;
   bool charges;
 };
+void PrintTo(const Needs& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class MinionNeedTest : public DrawTest, public ::testing::WithParamInterface<Needs> {};
 
@@ -221,6 +227,9 @@ struct Picture {
   int chapter;
   const char* stem;
 };
+void PrintTo(const Picture& c, std::ostream* os) {
+  *os << "chapter " << c.chapter << ", " << c.stem;
+}
 
 class BulletPictureTest : public ::testing::TestWithParam<Picture> {};
 

@@ -42,6 +42,9 @@ struct LookupCase {
   HostValue::Kind answer;
   size_t recorded;
 };
+void PrintTo(const LookupCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class HostLookup : public ::testing::TestWithParam<LookupCase> {};
 

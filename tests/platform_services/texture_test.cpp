@@ -87,6 +87,9 @@ struct MissingCase {
   AssetSource::Missing policy;
   bool made;
 };
+void PrintTo(const MissingCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class MissingPicture : public Pictures, public ::testing::WithParamInterface<MissingCase> {};
 
@@ -149,6 +152,9 @@ struct JpegCase {
   int w, h;
   uint8_t r, g, b;
 };
+void PrintTo(const JpegCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class JpegPicture : public Pictures, public ::testing::WithParamInterface<JpegCase> {};
 
@@ -182,6 +188,9 @@ struct BadBytes {
   const char* name;
   std::vector<uint8_t> bytes;
 };
+void PrintTo(const BadBytes& c, std::ostream* os) {
+  *os << c.name;
+}
 
 std::vector<uint8_t> cutShort() {
   auto png = solidPng(16, 16);

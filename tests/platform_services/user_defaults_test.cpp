@@ -46,6 +46,9 @@ struct DamagedCase {
   std::string bytes;
   std::string keptText;  // what "kept" reads afterwards
 };
+void PrintTo(const DamagedCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class DamagedFile : public UserDefaults, public ::testing::WithParamInterface<DamagedCase> {};
 

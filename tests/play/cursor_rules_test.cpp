@@ -34,6 +34,9 @@ struct WindowCase {
   int startX;
   bool leaves;
 };
+void PrintTo(const WindowCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class CursorWindowTest : public FieldTest, public ::testing::WithParamInterface<WindowCase> {};
 
@@ -99,6 +102,9 @@ struct AngleCase {
   IntPoint cell;
   int main, side;
 };
+void PrintTo(const AngleCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class SwipeAngleEdgeTest : public ::testing::TestWithParam<AngleCase> {};
 
@@ -128,6 +134,9 @@ struct BandCase {
   float y;
   bool tracked;
 };
+void PrintTo(const BandCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class SwipeBandTest : public SceneTest, public ::testing::WithParamInterface<BandCase> {};
 

@@ -59,6 +59,9 @@ struct BendCase {
   int startX;
   bool leaves;  // the cell past the corner was empty within four cells of the swipe
 };
+static void PrintTo(const BendCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class CursorBendTest : public FieldTest, public ::testing::WithParamInterface<BendCase> {};
 
@@ -88,6 +91,9 @@ struct JunctionCase {
   bool heldAbove;     // the box lies above the line the cursor runs on, else below
   int leavesTowardY;  // +1 up, -1 down
 };
+static void PrintTo(const JunctionCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class CursorJunctionTest : public FieldTest, public ::testing::WithParamInterface<JunctionCase> {};
 
@@ -241,6 +247,9 @@ struct IntoHeldCase {
   int side;
   int direction;  // 0: the swipe is ignored
 };
+static void PrintTo(const IntoHeldCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class CursorIntoHeldTest : public FieldTest, public ::testing::WithParamInterface<IntoHeldCase> {};
 

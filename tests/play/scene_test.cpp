@@ -79,6 +79,9 @@ struct AngleCase {
   IntPoint cell;
   int main, side;
 };
+static void PrintTo(const AngleCase& c, std::ostream* os) {
+  *os << c.degrees << " degrees from (" << c.cell.x << "," << c.cell.y << ")";
+}
 
 class SwipeAngleTest : public ::testing::TestWithParam<AngleCase> {};
 
@@ -103,6 +106,9 @@ struct ThresholdCase {
   float distance;
   bool turns;
 };
+static void PrintTo(const ThresholdCase& c, std::ostream* os) {
+  *os << "drag of " << c.distance << " points";
+}
 
 class SwipeThresholdTest : public SceneTest, public ::testing::WithParamInterface<ThresholdCase> {};
 
@@ -306,6 +312,9 @@ struct ExitCase {
   int chapter, stage;
   Maingame::Exit exit;
 };
+static void PrintTo(const ExitCase& c, std::ostream* os) {
+  *os << (c.cleared ? "clear" : "failure") << " of chapter " << c.chapter << " stage " << c.stage;
+}
 
 class PlayExitTest : public ::testing::TestWithParam<ExitCase> {};
 
@@ -337,6 +346,9 @@ struct ConditionCase {
   int chapter;
   const char* picture;
 };
+static void PrintTo(const ConditionCase& c, std::ostream* os) {
+  *os << "chapter " << c.chapter << ", " << c.picture;
+}
 
 class SceneConditionTest : public SceneTest, public ::testing::WithParamInterface<ConditionCase> {};
 
@@ -400,6 +412,9 @@ struct GameoverCase {
   int chapter, stage;
   const char* next;
 };
+static void PrintTo(const GameoverCase& c, std::ostream* os) {
+  *os << (c.cleared ? "clear" : "failure") << " of chapter " << c.chapter << " stage " << c.stage;
+}
 
 // The way out stands in as a record of the scenes it made.
 class SceneEndTest : public SceneTest {
@@ -501,6 +516,9 @@ struct SpecialCase {
   const char* message;
   bool touch;
 };
+static void PrintTo(const SpecialCase& c, std::ostream* os) {
+  *os << c.message << (c.touch ? ", touch on" : ", touch off");
+}
 
 class SceneSpecialTest : public SceneTest, public ::testing::WithParamInterface<SpecialCase> {};
 
@@ -519,4 +537,5 @@ TEST_P(SceneSpecialTest, ASpecialAttackStopsTheCursorWithTouchOffUntilItEnds) {
 INSTANTIATE_TEST_SUITE_P(Ends, SceneSpecialTest,
                          ::testing::Values(SpecialCase{"Main_stopSpecialAttack", true},
                                            SpecialCase{"Main_startSpecialAttack", false}),
-                         [](const auto& info) { return "case" + std::to_string(info.index); });
+                         // named by the message without its "Main_"
+                         [](const auto& info) { return std::string(info.param.message).substr(5); });

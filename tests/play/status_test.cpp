@@ -150,6 +150,9 @@ struct SpeedCase {
   float ratio;
   std::vector<std::string> markers;
 };
+void PrintTo(const SpeedCase& c, std::ostream* os) {
+  *os << "speed ratio " << c.ratio;
+}
 
 class SpeedMarkerTest : public StatusTest, public ::testing::WithParamInterface<SpeedCase> {};
 

@@ -50,6 +50,9 @@ struct AreaCase {
   bool inPlay;
   bool onGrid;
 };
+void PrintTo(const AreaCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 const AreaCase kAreaCases[] = {
     {"lower left play cell", {1, 1}, true, true},  {"upper right play cell", {160, 215}, true, true},
@@ -140,6 +143,9 @@ struct PointCase {
   field::Cell truncated;
   field::Cell rounded;
 };
+void PrintTo(const PointCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 const PointCase kPointCases[] = {
     {"centre of the first cell", {1, 1}, {1, 1}, {1, 1}},
