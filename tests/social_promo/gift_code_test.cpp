@@ -96,7 +96,8 @@ TEST_F(GiftCode, ARubyCodeIsStoredOnArrivalAndItsPopupClosesTheGiftCodePopup) {
   EXPECT_EQ(key(kDSH_Key_savedStar), 37) << "stored before the tap";
   EXPECT_EQ(key(kDSH_Key_savedGold), 100);
   tp.step(8);
-  tapNode(r->menu()->children().front());  // a child layer at the same priority: its button still takes the tap
+  tapNode(
+      r->menu()->children().front());  // a child layer at the same priority: its button still takes the tap
   EXPECT_EQ(key(kDSH_Key_savedStar), 37) << "the tap adds nothing more";
   tp.step(60);
   EXPECT_FALSE(inScene(l));

@@ -31,11 +31,13 @@ class PromoTest : public ::testing::Test {
     tp.host().provide(kActivity, "addSingleDialog",
                       "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;I)V");
     tp.host().provide(kActivity, "openApp", "(Ljava/lang/String;)V");
+    tp.host().provide(kActivity, "showMoreApps", "()V");
     JNITasker::getInstance()->setJNI(kActivity);
     RaziDodeData* state = RaziDodeData::sharedInstance();
     Bramble::get()->setup(RaziDodeData::kAppId, pf::settings::get(pf::settings::kSecretKey),
                           RaziDodeData::kHostClass, RaziDodeData::kAppVersion);
     settle();
+    answerOpenDialogs();
     state->starLabel = state->goldLabel = nullptr;
     stored(0, 0, 0);
     state->brushTime = 120;
@@ -52,6 +54,15 @@ class PromoTest : public ::testing::Test {
     server->release();
     settle();
     server->stop();
+    answerOpenDialogs();
+  }
+
+  // The dialogs a case left open keep their places in the process-wide engine (withdrawn, once
+  // their popups went): answered here, so none absorbs the next case's answer.
+  static void answerOpenDialogs() {
+    AlertEngine* alerts = AlertEngine::sharedInstance();
+    for (int round = 0; round < 50 && alerts->openDialogs() > 0; ++round)
+      for (int tag = 0; tag <= 4; ++tag) alerts->doAction(tag, 0);
   }
 
   void stored(int gold, int rubies, int brushes) {
