@@ -304,7 +304,11 @@ void MoreappsPopupLayer::takeRequests(const json& reply) {
 
 void MoreappsPopupLayer::showNextReward() {
   if (requestList.empty()) {
-    if (!panel_) closeEnd();  // nothing on screen: never an invisible touch trap
+    // Nothing on screen: never an invisible touch trap. The close waits for the next frame, as
+    // the last reward popup's touch is still being handled.
+    if (!panel_)
+      runAction(pf::Sequence::create(
+          {pf::Delay::create(0), pf::CallMember::create(this, pf::sel(&MoreappsPopupLayer::closeEnd))}));
     return;
   }
   const json& e = requestList.front();
