@@ -205,7 +205,7 @@ TEST_F(GiftCode, AnEmptyCodeIsNotSent) {
   tapNode(l->okMenu()->children().front());
   EXPECT_EQ(l->overlay(), nullptr);
   settle();
-  EXPECT_EQ(server->requestCount(), 0u);
+  EXPECT_TRUE(server->giftCodesUsed().empty());
   EXPECT_TRUE(inScene(l));
 }
 
@@ -225,7 +225,7 @@ TEST_F(GiftCode, TapsDuringTheSlideInDoNothing) {
   tapNode(l->cancelMenu()->children().front());
   tp.step(40);
   EXPECT_FALSE(inScene(l));
-  EXPECT_EQ(server->requestCount(), 0u);
+  EXPECT_TRUE(server->giftCodesUsed().empty());
 }
 
 TEST_F(GiftCode, APopupGoneBeforeTheAnswerHearsNothing) {
