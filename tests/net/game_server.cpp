@@ -229,7 +229,9 @@ json GameServer::run(const std::string& action, const json& p) {
     std::string code = text(p, "giftcode");
     giftCodesUsed_.push_back(code);
     auto it = gifts_.find(code);
-    if (it == gifts_.end()) {
+    if (auto r = giftReplies_.find(code); r != giftReplies_.end()) {
+      ok.update(r->second);
+    } else if (it == gifts_.end()) {
       ok["resultcode"] = 870;
     } else if (it->second.used) {
       ok["resultcode"] = 880;
@@ -280,6 +282,10 @@ void GameServer::addGiftCode(const std::string& code, int resultcode, int value,
                              const std::string& category) {
   std::lock_guard<std::mutex> g(m_);
   gifts_[code] = {resultcode, value, category};
+}
+void GameServer::addGiftCodeReply(const std::string& code, json members) {
+  std::lock_guard<std::mutex> g(m_);
+  giftReplies_[code] = std::move(members);
 }
 std::vector<json> GameServer::logs() const {
   std::lock_guard<std::mutex> g(m_);

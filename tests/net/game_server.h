@@ -103,6 +103,9 @@ class GameServer {
   std::vector<nlohmann::json> pushedRequests() const;
   void setCpiList(nlohmann::json list, bool reward);
   void addGiftCode(const std::string& code, int resultcode, int value, const std::string& category);
+  // The members of this answer ("resultcode", "value", "category", of any type) for the code,
+  // every time it is used.
+  void addGiftCodeReply(const std::string& code, nlohmann::json members);
   std::vector<nlohmann::json> logs() const;        // "writelog" parameters received
   std::vector<std::string> cpiEvents() const;      // "addcpievent" ids received
   std::vector<std::string> giftCodesUsed() const;  // "usegiftcode" codes received, in order
@@ -151,6 +154,7 @@ class GameServer {
     bool used = false;
   };
   std::map<std::string, Gift> gifts_;
+  std::map<std::string, nlohmann::json> giftReplies_;
   std::vector<nlohmann::json> logs_;
   std::vector<std::string> cpiEvents_, giftCodesUsed_;
   std::deque<Scripted> script_;
