@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   nettle-dev nlohmann-json3-dev libcurl4-openssl-dev libcpp-httplib-dev libutfcpp-dev libpng-dev libjpeg-dev
   openjdk-17-jdk-headless openssl ca-certificates
+  clang libclang-rt-dev llvm
 )
 
 missing=()

@@ -34,3 +34,9 @@ cmake -S . -B build/tsan "${gen[@]}" -DCMAKE_BUILD_TYPE=Debug -DQV_SANITIZE=thre
 cmake --build build/tsan -j "$jobs"
 ctest --test-dir build/tsan -j "$jobs" --output-on-failure --no-tests=error -L tsan
 echo "== all tests passed"
+
+# The libFuzzer harnesses of fuzz/ (their own clang build), each a short fixed run from its
+# seed corpus; long campaigns are scripts/fuzz.sh --time.
+echo "== fuzz harnesses (smoke runs)"
+bash scripts/fuzz.sh --smoke
+echo "== fuzz smoke runs passed"
