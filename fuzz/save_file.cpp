@@ -78,10 +78,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   // The readable members: (name, value) as the store can read them back.
   std::vector<std::pair<std::string, std::string>> held;
-  nlohmann::json members = first.rootObject();
-  int seen = 0;
-  for (const auto& [hexName, hexValue] : members.items()) {
-    if (++seen > 64) break;
+  // Names and texts only: a copy of the whole tree would recurse through any nesting the file holds.
+  std::vector<std::pair<std::string, const nlohmann::json*>> members;
+  for (const auto& [hexName, hexValue] : first.rootObject().items()) {
+    if (members.size() == 64) break;
+    members.emplace_back(hexName, &hexValue);
+  }
+  for (const auto& [hexName, member] : members) {
+    const nlohmann::json& hexValue = *member;
     (void)SaveData::stringDecode(hexName);
     std::optional<std::string> name = SaveData::decodeStrict(hexName);
     if (!name || name->empty()) continue;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -36,20 +37,27 @@ struct World {
     o.draw = false;
     return o;
   }()};
-  // Connections are kept alive between runs; the server lives as long as the process.
-  qvtest::GameServer server{kKey, 30};
+  std::unique_ptr<qvtest::GameServer> server;
   Bramble* client = Bramble::get();
+  int runs = 0;
 
   World() {
-    if (!server.start()) std::abort();
-    pf::settings::set(pf::settings::kServerBase, server.base());
+    freshServer();
     pf::settings::set(pf::settings::kServerTimeout, "20");
     pf::FakeHost& host = platform.host();
     host.provide(kHostClass, "getUDID", kStringSig, [](auto&) { return pf::HostValue::text("device-1"); });
     host.provide(kHostClass, "getDeviceInfo", kStringSig, [](auto&) { return pf::HostValue::text("fuzz"); });
     pf::setDeviceLanguage("ko");
-    server.addAccount("u7", "1600000000");
     if (!client->setup("corvane", kKey, kHostClass, 5)) std::abort();
+  }
+  // The server keeps every request it saw; a new one now and then keeps a long campaign's memory
+  // flat. Connections are kept alive between runs, for a second once the server stops.
+  void freshServer() {
+    server.reset();
+    server = std::make_unique<qvtest::GameServer>(kKey, 1);
+    if (!server->start()) std::abort();
+    server->addAccount("u7", "1600000000");
+    pf::settings::set(pf::settings::kServerBase, server->base());
   }
 };
 
@@ -68,11 +76,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (++world->runs % 20000 == 0) world->freshServer();
   Bramble* client = world->client;
   // A known identity each time, so a reply that renews it or clears it cannot change the next run.
   client->setAuID("u7");
   client->setCTime("1600000000");
-  world->server.queue(qvtest::Scripted().raw(std::string(reinterpret_cast<const char*>(data), size)));
+  world->server->queue(qvtest::Scripted().raw(std::string(reinterpret_cast<const char*>(data), size)));
 
   Sink first, second;
   const json firstParam = json::object(), secondParam = {{"limit", 5}};
