@@ -303,8 +303,17 @@ void SaveData::createJSON() {
   if (readFailedHard_) {
     writesBlocked_ = !keepAside(filePath());
   } else if (!text.empty()) {
-    auto parsed = nlohmann::json::parse(text, nullptr, false);
-    if (!parsed.is_discarded() && parsed.is_object())
+    // A store only writes texts; the indented rewrite of a deep nesting grows with its square.
+    constexpr int kMaxDepth = 64;
+    bool tooDeep = false;
+    auto parsed = nlohmann::json::parse(
+        text,
+        [&](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
+          tooDeep = tooDeep || depth > kMaxDepth;
+          return !tooDeep;
+        },
+        false);
+    if (!tooDeep && !parsed.is_discarded() && parsed.is_object())
       root = std::move(parsed);
     else
       writesBlocked_ = !keepAside(filePath());

@@ -38,8 +38,8 @@ class SaveData {
   static SaveData* sharedObject();
   SaveData();
 
-  // Loads the file. A file that exists but cannot be read or parsed as an object is kept aside
-  // (see damagedFileName) before the store starts empty.
+  // Loads the file. A file that exists but cannot be read or parsed as an object (or nests past
+  // 64 levels) is kept aside (see damagedFileName) before the store starts empty.
   void createJSON();
   bool isLoaded() const { return loaded; }
 

@@ -150,6 +150,19 @@ TEST_F(SaveFile, UnparsableFileIsKeptAsideBeforeStartingEmpty) {
   }
 }
 
+// A store writes the file indented, so a nesting of n levels would come back as some n * n bytes:
+// the store only ever writes texts, and a file nested far deeper is kept aside like a damaged one.
+TEST_F(SaveFile, FileNestedFarPastAnyStoreIsKeptAsideBeforeStartingEmpty) {
+  const std::string content = R"({"k":)" + std::string(3000, '[') + std::string(3000, ']') + "}";
+  writeFile(content);
+  SaveData s;
+  s.createJSON();
+  EXPECT_TRUE(s.setKeyValue("sg", 9));
+  EXPECT_EQ(readFile("QVDATA.damaged1"), content);
+  EXPECT_LT(readFile().size(), 200u);
+  EXPECT_EQ(loadFresh().getValue("sg", 0), 9);
+}
+
 TEST_F(SaveFile, EarlierKeptFilesAreNotOverwritten) {
   writeFile("first");
   SaveData a;
