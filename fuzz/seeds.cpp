@@ -73,13 +73,17 @@ void saveSeeds() {
       std::string("{\"") + SaveData::stringEnc("sg") + "\":null,\"" + SaveData::stringEnc("ss") + "\":12,\"" +
           SaveData::stringEnc("lsc") + "\":\"abcdef0123456789abcdef0123456789\"}");
   put("save_file", "cut_in_half", played.substr(0, played.size() / 2));
+  put("save_file", "nested_100",
+      "{\"" + SaveData::stringEnc("sg") + "\":" + std::string(100, '[') + std::string(100, ']') + "}");
   fs::remove_all(dir);
 }
 
 void replySeeds() {
   qvtest::GameServer server("abcdefgh");
-  auto sealed = [&](const char* name, const std::string& text) {
+  // Each reply twice: sealed here, and as the plain text the harness seals itself.
+  auto sealed = [&](const std::string& name, const std::string& text) {
     put("server_reply", name, server.seal(text));
+    put("server_reply", "plain_" + name, "P" + text);
   };
   sealed("two_members_ok",
          R"({"0":{"state":"ok","timestamp":1700000000},"1":{"state":"ok","list":[]},"state":"ok"})");
@@ -91,6 +95,7 @@ void replySeeds() {
   sealed("member_not_object", R"({"0":5,"1":"x","state":"ok"})");
   sealed("array", "[1,2,3]");
   sealed("not_json", "this is no json");
+  sealed("nested_100", R"({"0":{"a":)" + std::string(100, '[') + std::string(100, ']') + "}}");
   put("server_reply", "no_end_mark", server.seal("{}").substr(0, server.seal("{}").size() - 1));
   put("server_reply", "garbage", std::string("<html>502 Bad Gateway</html>"));
   put("server_reply", "zero_byte_inside", server.seal(R"({"0":{"n":1}})") + std::string("\0tail", 5));

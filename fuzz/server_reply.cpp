@@ -1,8 +1,8 @@
-// A game-server reply: the raw bytes are the body the loopback server answers a batch of two
-// commands with, so they travel the client's whole road: the transfer, the "#" end, Base64, DES,
-// the JSON reading, the identity renewal and re-sends, and the per-frame delivery. Each command's
-// callback must be called exactly once, with an object that carries the command's own
-// parameters, and no record may be left behind.
+// A game-server reply: the bytes (or the plain text they seal, see below) are the body the loopback
+// server answers a batch of two commands with, so they travel the client's whole road: the transfer, the "#"
+// end, Base64, DES, the JSON reading, the identity renewal and re-sends, and the per-frame delivery. Each
+// command's callback must be called exactly once, with an object that carries the command's own parameters,
+// and no record may be left behind.
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -81,7 +81,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // A known identity each time, so a reply that renews it or clears it cannot change the next run.
   client->setAuID("u7");
   client->setCTime("1600000000");
-  world->server->queue(qvtest::Scripted().raw(std::string(reinterpret_cast<const char*>(data), size)));
+  // The first byte says what the rest is: 'P' a plain reply text the server seals (so the fuzzer
+  // reaches the JSON beneath the cipher), anything else the raw body itself.
+  std::string body(reinterpret_cast<const char*>(data), size);
+  if (!body.empty() && body[0] == 'P') body = world->server->seal(body.substr(1));
+  world->server->queue(qvtest::Scripted().raw(body));
 
   Sink first, second;
   const json firstParam = json::object(), secondParam = {{"limit", 5}};
