@@ -82,6 +82,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   pf::TestPlatform::Options options;
   options.draw = false;
   pf::TestPlatform tp(options);
+  // The host can show the back key's dialog.
+  tp.host().provide("com.nuvoka.lib.QVActivityBase", "addDoubleDialog",
+                    "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;I)V");
 
   DataStorageHub* hub = DataStorageHub::sharedInstance();
   hub->setBoolForKey(kDSH_Key_notFirstExecute, true);  // the shared state asks the server nothing
