@@ -5,6 +5,7 @@
 // the play is left behind.
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -31,6 +32,34 @@ constexpr int kExitDialogTag = 1;
 [[noreturn]] void fault(const char* what, int frame, const std::string& detail = "") {
   std::fprintf(stderr, "play: %s at frame %d %s\n", what, frame, detail.c_str());
   std::abort();
+}
+
+// QV_FUZZ_TRACE=1 prints the stage and every step of a run, to turn a crash into a test.
+bool tracing() {
+  static const bool on = std::getenv("QV_FUZZ_TRACE") != nullptr;
+  return on;
+}
+#define TRACE(...)                                    \
+  do {                                                \
+    if (tracing()) std::fprintf(stderr, __VA_ARGS__); \
+  } while (0)
+
+// The cells around (cx, cy), top row first: the values as digits, '*' for the cursor, 'B' the boss.
+void printAround(int cx, int cy) {
+  GameData* data = GameData::sharedGameData();
+  for (int y = std::min(cy + 6, 216); y >= std::max(cy - 6, 0); --y) {
+    std::fprintf(stderr, "%4d ", y);
+    for (int x = std::max(cx - 12, 0); x <= std::min(cx + 12, 161); ++x) {
+      IntPoint p(x, y);
+      int v = data->mapState[x][y];
+      char c = p == data->getZephPoint()         ? '*'
+               : p == data->getMainCumberPoint() ? 'B'
+               : v < 0                           ? '-'
+                                                 : char('0' + v);
+      std::fputc(c, stderr);
+    }
+    std::fputc('\n', stderr);
+  }
 }
 
 pf::Scene* emptyScene() {
@@ -64,9 +93,19 @@ __attribute__((no_sanitize("coverage"))) void checkField(Maingame* game, int fra
     for (int y = 1; y <= 215; ++y) {
       int v = data->mapState[x][y];
       int want = v == mapHeldLine || v == mapHeldArea ? 1 : 0;
-      if (covered[x][y] != want)
+      if (covered[x][y] != want) {
+        if (tracing()) {
+          printAround(x, y);
+          int held = 0;
+          for (int hx = 1; hx <= 160; ++hx)
+            for (int hy = 1; hy <= 215; ++hy)
+              held += data->mapState[hx][hy] == mapHeldLine || data->mapState[hx][hy] == mapHeldArea;
+          std::fprintf(stderr, "held %d, cursor %d,%d\n", held, data->getZephPoint().x,
+                       data->getZephPoint().y);
+        }
         fault("reveal rectangles do not cover exactly the held cells", frame,
               std::to_string(x) + "," + std::to_string(y) + " covered " + std::to_string(covered[x][y]));
+      }
     }
 }
 
@@ -98,7 +137,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   if (in.ConsumeBool())
     *data->mainCumberPoint =
         IntPoint(in.ConsumeIntegralInRange<int>(1, 160), in.ConsumeIntegralInRange<int>(1, 215));
-  srand48(in.ConsumeIntegral<uint32_t>());
+  uint32_t seed = in.ConsumeIntegral<uint32_t>();
+  srand48(seed);
+  TRACE("stage %d-%d boss %d,%d seed %u\n", map->selectedChapter, map->selectedStage,
+        data->getMainCumberPoint().x, data->getMainCumberPoint().y, seed);
 
   pf::Ref<pf::Scene> scene(Maingame::scene());
   if (!scene) fault("no play scene", 0);
@@ -124,26 +166,42 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     for (int i = 0; i < frames && tp.director().runningScene() == scene.get(); ++i) {
       tp.step();
       ++frame;
+      if (tp.director().runningScene() != scene.get()) break;  // left: its teardown resets the grid
       auto now = shown();
       if (now != last || frame % 16 == 0) checkField(game, frame);
       last = now;
     }
   };
   // The READY/GO count, unless the input wants to touch during it.
-  if (in.ConsumeBool()) step(Maingame::kPlayFrame + 2);
+  if (in.ConsumeBool()) {
+    TRACE("the count: %d frames\n", Maingame::kPlayFrame + 2);
+    step(Maingame::kPlayFrame + 2);
+  }
 
   for (int op = 0; op < 48 && in.remaining_bytes() > 0 && tp.director().runningScene() == scene.get(); ++op) {
     int id = in.ConsumeIntegralInRange<int>(0, 1);
     pf::Point at(static_cast<float>(in.ConsumeIntegralInRange<int>(-10, 330)),
                  static_cast<float>(in.ConsumeIntegralInRange<int>(-10, 490)));
-    switch (in.ConsumeIntegralInRange<int>(0, 7)) {
+    int kind = in.ConsumeIntegralInRange<int>(0, 7);
+    if (tracing()) {
+      int held = 0;
+      for (int x = 1; x <= 160; ++x)
+        for (int y = 1; y <= 215; ++y)
+          held += data->mapState[x][y] == mapHeldLine || data->mapState[x][y] == mapHeldArea;
+      TRACE("frame %d cursor %d,%d held %d rects %zu: op %d touch %d at %.0f,%.0f", frame,
+            data->getZephPoint().x, data->getZephPoint().y, held,
+            game->mapScanner()->visibleSprite()->rects().size(), kind, id, at.x, at.y);
+    }
+    switch (kind) {
       case 0:
       case 1: {  // a swipe, finger lifted or still down
         pf::Point by(static_cast<float>(in.ConsumeIntegralInRange<int>(-120, 120)),
                      static_cast<float>(in.ConsumeIntegralInRange<int>(-120, 120)));
         tp.touchDown(at, id);
         tp.touchMove(at + by, id);
-        if (in.ConsumeBool()) tp.touchUp(at + by, id);
+        bool up = in.ConsumeBool();
+        if (up) tp.touchUp(at + by, id);
+        TRACE(" by %.0f,%.0f%s", by.x, by.y, up ? " up" : "");
         break;
       }
       case 2:
@@ -160,13 +218,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
         break;
       case 6:  // the back key's dialog, answered at once or later
         tp.backKey();
-        if (in.ConsumeBool())
-          AlertEngine::sharedInstance()->doAction(kExitDialogTag, in.ConsumeIntegralInRange(0, 1));
+        if (in.ConsumeBool()) {
+          int button = in.ConsumeIntegralInRange(0, 1);
+          TRACE(" answered %d", button);
+          AlertEngine::sharedInstance()->doAction(kExitDialogTag, button);
+        }
         break;
       case 7:
         break;
     }
-    step(in.ConsumeIntegralInRange<int>(1, 40));
+    int frames = in.ConsumeIntegralInRange<int>(1, 40);
+    TRACE(", %d frames\n", frames);
+    step(frames);
   }
   // Played on to an end of a kind: a lifted finger and a second and a half.
   tp.touchUp({160, 200}, 0);
