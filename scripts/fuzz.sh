@@ -44,7 +44,7 @@ cmake --build "$build" -j 3 --target fuzz_all
 [ -d /dev/shm ] && export TMPDIR=/dev/shm
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:halt_on_error=1
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
-logs=$build/logs
+logs=$build/logs/$mode
 mkdir -p "$logs"
 
 run() {
@@ -66,9 +66,9 @@ run() {
 }
 
 report() {
-  local n=$1 rc=$2 log=$build/logs/$1.log execs cov
-  execs=$(grep -o 'stat::number_of_executed_units: [0-9]*' "$log" | tail -1 | awk '{print $2}')
-  cov=$(grep -Eo 'cov: [0-9]+ ft: [0-9]+' "$log" | tail -1)
+  local n=$1 rc=$2 log=$logs/$1.log execs cov
+  execs=$(grep -ao 'stat::number_of_executed_units: [0-9]*' "$log" | tail -1 | awk '{print $2}')
+  cov=$(grep -aEo 'cov: [0-9]+ ft: [0-9]+' "$log" | tail -1)
   printf '%-14s executions %-10s %-22s %s\n' "$n" "${execs:-?}" "${cov:-cov: ?}" \
     "$([ "$rc" -eq 0 ] && echo ok || echo "FAILED (see $log)")"
 }
