@@ -79,6 +79,14 @@ DataStorageHub* DataStorageHub::sharedInstance() {
   return hub;
 }
 
+DataStorageHub::Batch::Batch(DataStorageHub* hub) : save_(hub->saveData) {
+  if (save_) save_->holdWrites();
+}
+
+DataStorageHub::Batch::~Batch() {
+  if (save_) save_->releaseWrites();
+}
+
 std::string DataStorageHub::getKey(t_DSH_Key key) const {
   const DSH_KeyRow* row = rowOf(key);
   return row ? row->name : "";

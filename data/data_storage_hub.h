@@ -71,6 +71,19 @@ const DSH_KeyRow* dshKeyTable();
 
 class DataStorageHub : public pf::Object {
  public:
+  // The stores made during its life reach the save file in one write when it ends (nested
+  // batches write once, at the end of the outermost).
+  class Batch {
+   public:
+    explicit Batch(DataStorageHub* hub);
+    ~Batch();
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+
+   private:
+    SaveData* save_;
+  };
+
   // The first call loads the save file.
   static DataStorageHub* sharedInstance();
 

@@ -196,6 +196,50 @@ void syncDirectory(const std::string& dir) {
   ::close(fd);
 }
 
+// Whether arrays and objects nest at most maxDepth deep. Counted on the text, before any parse,
+// so a hostile file never reaches a recursive walk.
+bool nestingWithin(const std::string& text, int maxDepth) {
+  int depth = 0;
+  bool inString = false, escaped = false;
+  for (char c : text) {
+    if (inString) {
+      if (escaped)
+        escaped = false;
+      else if (c == '\\')
+        escaped = true;
+      else if (c == '"')
+        inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > maxDepth) return false;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return true;
+}
+
+// Drops the members no store writes: a value that is neither a text nor null, or a name or a
+// text over a member's bound. Such a member reads as absent anyway; kept, it would be written
+// again on every store.
+void dropDamagedMembers(nlohmann::json& root) {
+  int dropped = 0;
+  for (auto it = root.begin(); it != root.end();) {
+    const nlohmann::json& v = it.value();
+    bool sound = it.key().size() <= SaveData::kMaxMemberChars &&
+                 (v.is_null() ||
+                  (v.is_string() && v.get_ref<const std::string&>().size() <= SaveData::kMaxMemberChars));
+    if (sound) {
+      ++it;
+    } else {
+      it = root.erase(it);
+      ++dropped;
+    }
+  }
+  if (dropped) pf::log("save file: %d damaged members dropped", dropped);
+}
+
 // Moves a file that cannot be loaded out of the way: "QVDATA.damaged1", "QVDATA.damaged2", ...
 bool keepAside(const std::string& path) {
   namespace fs = std::filesystem;
@@ -282,10 +326,11 @@ std::string SaveData::readF() {
     pf::logText("read fail");
     return {};
   }
+  // Reading stops just past the bound: that is enough to see the file is too large.
   std::string text;
   char buf[4096];
   std::size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
+  while (text.size() <= kMaxFileBytes && (n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
   bool failed = std::ferror(f) != 0;
   std::fclose(f);
   if (failed) {
@@ -303,20 +348,15 @@ void SaveData::createJSON() {
   if (readFailedHard_) {
     writesBlocked_ = !keepAside(filePath());
   } else if (!text.empty()) {
-    // A store only writes texts; the indented rewrite of a deep nesting grows with its square.
-    constexpr int kMaxDepth = 64;
-    bool tooDeep = false;
-    auto parsed = nlohmann::json::parse(
-        text,
-        [&](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
-          tooDeep = tooDeep || depth > kMaxDepth;
-          return !tooDeep;
-        },
-        false);
-    if (!tooDeep && !parsed.is_discarded() && parsed.is_object())
+    bool bounded = text.size() <= kMaxFileBytes && nestingWithin(text, kMaxDepth);
+    auto parsed = bounded ? nlohmann::json::parse(text, nullptr, false)
+                          : nlohmann::json(nlohmann::json::value_t::discarded);
+    if (!parsed.is_discarded() && parsed.is_object()) {
       root = std::move(parsed);
-    else
+      dropDamagedMembers(root);
+    } else {
       writesBlocked_ = !keepAside(filePath());
+    }
   }
   loaded = true;
 }
@@ -325,7 +365,8 @@ bool SaveData::testF(const std::string& text) {
   std::string path = filePath();
   std::string tmp = path + ".tmp";
   bool ok = false;
-  if (!writesBlocked_) {
+  // Never write a file the next load would keep aside.
+  if (!writesBlocked_ && text.size() <= kMaxFileBytes) {
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd >= 0) {
       ok = writeAll(fd, text) && ::fsync(fd) == 0;
@@ -344,9 +385,24 @@ bool SaveData::testF(const std::string& text) {
 
 bool SaveData::setKeyValue(const std::string& name, const std::string& text) {
   bool ready = checkLoaded("setKeyValue", __LINE__);
-  root[stringEnc(name)] = stringEnc(text);
+  std::string encName = stringEnc(name), encText = stringEnc(text);
+  if (encName.size() > kMaxMemberChars || encText.size() > kMaxMemberChars) {
+    pf::logText("save value too long; not stored");
+    return false;
+  }
+  root[encName] = std::move(encText);
   // Before loading, a write would replace the player's file with this one member.
   if (!ready) return false;
+  if (held_ > 0) {
+    heldChange_ = true;
+    return true;
+  }
+  return testF(root.dump(2, ' ', false, nlohmann::json::error_handler_t::replace));
+}
+
+bool SaveData::releaseWrites() {
+  if (held_ == 0 || --held_ > 0 || !heldChange_) return true;
+  heldChange_ = false;
   return testF(root.dump(2, ' ', false, nlohmann::json::error_handler_t::replace));
 }
 

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -38,15 +39,28 @@ class SaveData {
   static SaveData* sharedObject();
   SaveData();
 
-  // Loads the file. A file that exists but cannot be read or parsed as an object (or nests past
-  // 64 levels) is kept aside (see damagedFileName) before the store starts empty.
+  // What a file may hold: a larger or deeper one is kept aside as damaged, and a member name or
+  // value longer than a member's bound is damage, as is a member that is neither a text nor null.
+  static constexpr std::size_t kMaxFileBytes = 4u << 20;
+  static constexpr int kMaxDepth = 8;  // the object itself is 1
+  static constexpr std::size_t kMaxMemberChars = 2048;
+
+  // Loads the file. A file that exists but cannot be read, parsed as an object or that breaks the
+  // bounds is kept aside ("QVDATA.damaged1", ...) before the store starts empty; damaged members
+  // of a file that loads are dropped, so no store writes them again.
   void createJSON();
   bool isLoaded() const { return loaded; }
 
   // Each store rewrites the whole file; false when the write failed ("file failure" is logged,
-  // the value stays in memory and the old file is left whole).
+  // the value stays in memory and the old file is left whole), and false with nothing kept when
+  // the name or the text enciphers to more than a member's bound.
   bool setKeyValue(const std::string& name, const std::string& text);
   bool setKeyValue(const std::string& name, int value);
+  // While held, stores change the memory only; the last release writes the file once, so a
+  // change of several values reaches the file whole or not at all. False when that write failed.
+  void holdWrites() { ++held_; }
+  bool releaseWrites();
+  bool writesHeld() const { return held_ > 0; }
   // An absent, null, non-text or damaged member, or an empty value, gives the default.
   // Looking up an absent name leaves a null member that the next store writes.
   std::string getValue(const std::string& name, const std::string& defaultText);
@@ -72,4 +86,6 @@ class SaveData {
   nlohmann::json root;
   bool readFailedHard_ = false;  // the file exists but could not be read
   bool writesBlocked_ = false;   // an unloadable file could not be kept aside
+  int held_ = 0;
+  bool heldChange_ = false;  // a store came while held
 };

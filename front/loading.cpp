@@ -4,6 +4,7 @@
 #include <string>
 
 #include "data/razi_dode_data.h"
+#include "front/gallery.h"
 #include "front/title.h"
 #include "platform/actions/actions.h"
 #include "platform/app/director.h"
@@ -27,7 +28,7 @@ SceneRoute g_routes[] = {
     {kSceneCode_chapterSelect, "chapter select", nullptr},
     {kSceneCode_play, "play", &Maingame::scene},
     {kSceneCode_stageSelect, "stage select", nullptr},
-    {kSceneCode_gallery, "gallery", nullptr},
+    {kSceneCode_gallery, "gallery", &Gallery::scene},
 };
 SceneBuilder g_overrides[std::size(g_routes)] = {};
 

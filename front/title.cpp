@@ -6,6 +6,7 @@
 #include "data/my_local.h"
 #include "data/razi_dode_data.h"
 #include "front/loading.h"
+#include "front/tutorial.h"
 #include "net/bramble.h"
 #include "platform/app/director.h"
 #include "platform/base/log.h"
@@ -16,9 +17,6 @@
 using nlohmann::json;
 
 namespace {
-
-// The tutorial's builder, once the tutorial is in the game.
-constexpr SceneBuilder kTutorialScene = nullptr;
 
 pf::Sprite* addSprite(pf::Node* parent, const char* file, pf::Point at) {
   pf::Sprite* s = pf::Sprite::create(file);
@@ -121,7 +119,7 @@ bool Title::touchBegan(pf::Touch&) {
     state->nextScene = kSceneCode_chapterSelect;
     next = Loading::scene();
   } else {
-    next = kTutorialScene ? kTutorialScene() : nullptr;
+    next = Tutorial::scene();
     if (!next) next = Loading::titleInstead("tutorial");
   }
   pf::Director::shared()->replaceScene(next);

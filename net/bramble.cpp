@@ -102,8 +102,6 @@ struct Bramble::ReplyBuffer {
   bool overflow = false;
 };
 
-Bramble* bramble = Bramble::get();
-
 Bramble* Bramble::get() {
   static Bramble* instance = new Bramble();
   return instance;
@@ -117,7 +115,9 @@ Bramble::Bramble() {
     pf::log("Bramble: no transfer handle");
     return;
   }
-  std::string jar = pf::Files::shared().writablePath() + "sessid";
+  // Made on first use, so the host has set the writable folder by now.
+  cookieJar_ = pf::Files::shared().writablePath() + "sessid";
+  const std::string& jar = cookieJar_;
   curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
   curl_easy_setopt(h, CURLOPT_USERAGENT, "Bramble-agent/1.0");
   curl_easy_setopt(h, CURLOPT_COOKIEJAR, jar.c_str());
@@ -136,18 +136,19 @@ bool Bramble::setup(const std::string& appId, const std::string& secretKey, cons
                     int version) {
   if (!BrambleLib::validKey(secretKey)) {
     pf::log("Bramble: the secret key must be %zu bytes; setup refused", BrambleLib::kKeyBytes);
+    std::lock_guard<std::mutex> g(settingsLock_);
+    settings_.setUp = false;  // no command goes out under a key the server cannot share
     return false;
   }
-  appId_ = appId;
-  secretKey_ = secretKey;
-  hostClassName_ = hostClassName;
-  std::string udid = getDeviceID();
+  std::string udid = BrambleLib::toBase64(hostText(hostClassName, "getUDID").value_or(""));
+  {
+    std::lock_guard<std::mutex> g(settingsLock_);
+    settings_ = Settings{appId, secretKey, hostClassName, std::to_string(version), true};
+  }
   {
     std::lock_guard<std::mutex> g(tableLock_);
     udid_ = udid;
   }
-  appVersion_ = std::to_string(version);
-  setUp_ = true;
   // Every frame, for ever, not paused. Again on a later setup: the director may be a new one, and
   // scheduling a member already scheduled only updates it.
   pf::Director::shared()->scheduler().schedule(this, pf::sel(&Bramble::receivedCommand));
@@ -156,7 +157,12 @@ bool Bramble::setup(const std::string& appId, const std::string& secretKey, cons
 }
 
 bool Bramble::isSetUp() const {
-  return setUp_;
+  return settings().setUp;
+}
+
+Bramble::Settings Bramble::settings() const {
+  std::lock_guard<std::mutex> g(settingsLock_);
+  return settings_;
 }
 
 bool Bramble::command(const std::string& action, const json* params, pf::Object* target,
@@ -170,7 +176,7 @@ bool Bramble::command(const std::vector<CommandParam>& commands) {
       if (c.target && c.selector) (c.target->*c.selector)(error);
     return false;
   };
-  if (!setUp_) return failAll(notSetUpError());
+  if (!isSetUp()) return failAll(notSetUpError());
 
   json batch = json::object();
   std::map<std::string, CommandType> table;
@@ -183,7 +189,8 @@ bool Bramble::command(const std::vector<CommandParam>& commands) {
   int n;
   {
     std::lock_guard<std::mutex> g(tableLock_);
-    n = insertLocked(table, BrambleLib::JsonObjectToString(batch), 0);
+    n = insertLocked(table, BrambleLib::JsonObjectToString(batch), Renewals{},
+                     std::chrono::steady_clock::now() + transferTimeout());
   }
   if (startWorker(n)) return true;
   {
@@ -194,13 +201,14 @@ bool Bramble::command(const std::vector<CommandParam>& commands) {
 }
 
 int Bramble::insertLocked(const std::map<std::string, CommandType>& commands, std::string commandStr,
-                          int renewals) {
+                          Renewals renewals, std::chrono::steady_clock::time_point deadline) {
   int n = AutoIncrease::cnt++;
   CommandsType& r = requestTable_[n];
   r.commands = commands;
   r.commandStr = std::move(commandStr);
   r.caller = this;
   r.renewals = renewals;
+  r.deadline = deadline;
   return n;
 }
 
@@ -233,6 +241,21 @@ std::size_t Bramble::finishedCount() const {
 
 // ---- the exchange (worker thread)
 
+Bramble::ExchangeTurn::ExchangeTurn(Bramble& b, std::chrono::steady_clock::time_point deadline) : owner(b) {
+  std::unique_lock<std::mutex> l(owner.exchangeMutex_);
+  held = owner.exchangeFree_.wait_until(l, deadline, [&] { return !owner.exchangeBusy_; });
+  if (held) owner.exchangeBusy_ = true;
+}
+
+Bramble::ExchangeTurn::~ExchangeTurn() {
+  if (!held) return;
+  {
+    std::lock_guard<std::mutex> l(owner.exchangeMutex_);
+    owner.exchangeBusy_ = false;
+  }
+  owner.exchangeFree_.notify_one();
+}
+
 std::size_t Bramble::WriteMemoryCallback(char* data, std::size_t size, std::size_t count, void* buffer) {
   auto* b = static_cast<ReplyBuffer*>(buffer);
   if (count != 0 && size > SIZE_MAX / count) return 0;
@@ -253,7 +276,8 @@ std::size_t Bramble::WriteMemoryCallback(char* data, std::size_t size, std::size
 void Bramble::t_function(int n) {
   std::map<std::string, CommandType> commands;
   std::string commandStr, brambleVersion;
-  int renewals = 0;
+  Renewals renewals;
+  std::chrono::steady_clock::time_point deadline;
   {
     std::lock_guard<std::mutex> g(tableLock_);
     auto it = requestTable_.find(n);
@@ -261,27 +285,38 @@ void Bramble::t_function(int n) {
     commands = it->second.commands;
     commandStr = it->second.commandStr;
     renewals = it->second.renewals;
+    deadline = it->second.deadline;
     brambleVersion = brambleVersion_;
   }
-  std::lock_guard<std::mutex> exchange(exchangeMutex_);
+  // A batch waits for the exchanges before it only as long as its own time allows.
+  ExchangeTurn exchange(*this, deadline);
+  if (!exchange.held) {
+    std::lock_guard<std::mutex> g(tableLock_);
+    auto it = requestTable_.find(n);
+    if (it == requestTable_.end()) return;
+    it->second.result = CURLE_OPERATION_TIMEDOUT;
+    it->second.pending = false;
+    return;
+  }
+  const Settings set = settings();
 
   pf::host().attachThread();
   std::string token = getToken();
   pf::host().detachThread();
-  std::string body = "&token=" + token +
-                     "&command=" + BrambleLib::toBase64(BrambleLib::desEncryption(secretKey_, commandStr)) +
-                     "&appver=" + appVersion_;
+  std::string body = "&token=" + token + "&command=" +
+                     BrambleLib::toBase64(BrambleLib::desEncryption(set.secretKey, commandStr)) +
+                     "&appver=" + set.appVersion;
   std::string url =
-      pf::settings::get(pf::settings::kServerBase) + "/command/" + brambleVersion + "/" + appId_;
+      pf::settings::get(pf::settings::kServerBase) + "/command/" + brambleVersion + "/" + set.appId;
 
   ReplyBuffer reply;
   long cap = pf::settings::getInt(pf::settings::kReplyCapBytes);
   reply.cap = static_cast<std::size_t>(cap > 0 ? cap : kDefaultReplyCap);
-  int result = perform(url, body, reply);
+  int result = perform(url, body, reply, deadline);
 
   json resultObj = json::object();
   if (result == CURLE_OK) {
-    if (std::optional<json> decoded = decodeReply(secretKey_, reply.data))
+    if (std::optional<json> decoded = decodeReply(set.secretKey, reply.data))
       resultObj = std::move(*decoded);
     else
       result = kUnusableReply;
@@ -296,9 +331,10 @@ void Bramble::t_function(int n) {
   }
 
   bool again = false;
-  int nextRenewals = renewals;
+  Renewals next = renewals;
   if (isText(resultObj, "tokenUpdate", "ok")) {
-    if (isText(resultObj, "state", "ok")) {
+    bool identity = isText(resultObj, "state", "ok");
+    if (identity) {
       setAuID(textOf(resultObj, "auID"));
       setCTime(textOf(resultObj, "createTime"));
     } else {
@@ -308,19 +344,20 @@ void Bramble::t_function(int n) {
       setNick(textOf(resultObj, "nick"));
       setFlag(textOf(resultObj, "flag"));
     }
-    // One renewal per batch: a peer that keeps asking gets its reply delivered.
-    if (renewals < kMaxRenewals) {
-      again = true;
-      nextRenewals = renewals + 1;
-    }
+    // One renewal that leaves an identity per batch, and a few answers in all: a peer that keeps
+    // asking gets its reply delivered. A renewal that left none does not use up the batch's one.
+    ++next.answers;
+    if (identity) ++next.inForce;
+    again = next.answers <= kMaxRenewalAnswers && (!identity || renewals.inForce < kMaxRenewals);
   }
   if (isInteger(resultObj, "errorcode", 9999)) {
     setCTime(kNoIdentity);
+    next.inForce = 0;  // the identity is gone: the server's next renewal gives the one in use
     ++resendCount_;
     if (resendCount_ <= kMaxResends) again = true;
   }
   // One re-send at most, even for a reply that asks for both, so no command reaches the server twice.
-  if (again && resend(n, nextRenewals)) return;
+  if (again && resend(n, next)) return;
   if (isText(resultObj, "state", "ok")) resendCount_ = 0;
   std::lock_guard<std::mutex> g(tableLock_);
   auto it = requestTable_.find(n);
@@ -331,18 +368,27 @@ void Bramble::t_function(int n) {
   it->second.pending = false;
 }
 
-int Bramble::perform(const std::string& url, const std::string& body, ReplyBuffer& reply) {
-  CURL* h = static_cast<CURL*>(httpHandle_);
-  if (!h) return CURLE_FAILED_INIT;
+std::chrono::milliseconds Bramble::transferTimeout() {
   char* end = nullptr;
   std::string t = pf::settings::get(pf::settings::kServerTimeout);
   double seconds = std::strtod(t.c_str(), &end);
-  if (end == t.c_str() || !(seconds > 0)) seconds = kDefaultTimeoutS;
+  if (end == t.c_str() || !(seconds > 0) || seconds > 3600) seconds = kDefaultTimeoutS;
+  return std::chrono::milliseconds(static_cast<long long>(seconds * 1000));
+}
+
+int Bramble::perform(const std::string& url, const std::string& body, ReplyBuffer& reply,
+                     std::chrono::steady_clock::time_point deadline) {
+  CURL* h = static_cast<CURL*>(httpHandle_);
+  if (!h) return CURLE_FAILED_INIT;
+  // What is left of the batch's time after waiting for the exchanges before it.
+  auto left =
+      std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+  if (left.count() <= 0) return CURLE_OPERATION_TIMEDOUT;
   bool tls = startsWithHttps(url);
   curl_easy_setopt(h, CURLOPT_URL, url.c_str());
   curl_easy_setopt(h, CURLOPT_COPYPOSTFIELDS, body.c_str());
   curl_easy_setopt(h, CURLOPT_WRITEDATA, &reply);
-  curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(seconds * 1000));
+  curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(left.count()));
   curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
   // Over https the exchange never steps down to plain http, not even through a redirect.
@@ -351,14 +397,14 @@ int Bramble::perform(const std::string& url, const std::string& body, ReplyBuffe
   return curl_easy_perform(h);
 }
 
-bool Bramble::resend(int n, int renewals) {
+bool Bramble::resend(int n, Renewals renewals) {
   int m;
   {
     // Copy, insert and withdraw in one step, so a removeCommand always finds the live copy.
     std::lock_guard<std::mutex> g(tableLock_);
     auto it = requestTable_.find(n);
     if (it == requestTable_.end()) return false;
-    m = insertLocked(it->second.commands, it->second.commandStr, renewals);
+    m = insertLocked(it->second.commands, it->second.commandStr, renewals, it->second.deadline);
     requestTable_.erase(it);
   }
   if (startWorker(m)) return true;
@@ -482,33 +528,33 @@ std::string Bramble::getToken() {
   // No field may hold the separator, whatever the host or the server wrote into it.
   for (std::string& f : fields) BrambleLib::replaceString(f, "|", "l");
   return BrambleLib::BRCreateToken(fields[0], fields[1], fields[2], fields[3], fields[4], fields[5],
-                                   fields[6], fields[7], secretKey_, fields[8]);
+                                   fields[6], fields[7], settings().secretKey, fields[8]);
 }
 
-std::optional<std::string> Bramble::hostText(const char* method) {
+std::optional<std::string> Bramble::hostText(const std::string& hostClassName, const char* method) {
   pf::HostRuntime& host = pf::host();
-  pf::HostRef activity = host.activity(hostClassName_);
+  pf::HostRef activity = host.activity(hostClassName);
   if (!activity) return std::nullopt;
-  pf::HostValue v = host.call(activity, hostClassName_, method, kStringSig, {});
+  pf::HostValue v = host.call(activity, hostClassName, method, kStringSig, {});
   if (v.kind != pf::HostValue::Text) return std::nullopt;
   return v.s;
 }
 
 std::string Bramble::getDeviceInfo() {
-  return hostText("getDeviceInfo").value_or("unknown");
+  return hostText(settings().hostClassName, "getDeviceInfo").value_or("unknown");
 }
 
 std::string Bramble::getDeviceID() {
-  return BrambleLib::toBase64(hostText("getUDID").value_or(""));
+  return BrambleLib::toBase64(hostText(settings().hostClassName, "getUDID").value_or(""));
 }
 
 // ---- plain accessors
 
 int Bramble::getAppVersion() const {
-  return std::atoi(appVersion_.c_str());
+  return std::atoi(settings().appVersion.c_str());
 }
 std::string Bramble::getAppVersionString() const {
-  return appVersion_;
+  return settings().appVersion;
 }
 std::string Bramble::getBrambleVersion() const {
   std::lock_guard<std::mutex> g(tableLock_);

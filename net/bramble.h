@@ -4,6 +4,8 @@
 // player's server identity in the user-default store and sends an identity token with each batch.
 #pragma once
 
+#include <chrono>
+#include <condition_variable>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -46,6 +48,11 @@ class Bramble : public pf::Object {
     std::string paramStr;
     std::string action;
   };
+  // Identity renewals asked for by the answers to one batch of commands, re-sends included.
+  struct Renewals {
+    int inForce = 0;  // renewals whose identity is still the one in use
+    int answers = 0;  // renewal answers of any kind
+  };
   // One request record (one POST).
   struct CommandsType {
     std::map<std::string, CommandType> commands;
@@ -55,17 +62,21 @@ class Bramble : public pf::Object {
     bool pending = true;  // apart from the result, which may be any transfer code
     int result = 0;       // transfer code (0 success), kUnusableReply or kThreadFailed
     nlohmann::json resultObj = nlohmann::json::object();
-    int renewals = 0;  // identity renewals already made for this batch's commands
+    Renewals renewals;
+    // The batch's answer is due by then, the wait for another exchange and any re-send included.
+    std::chrono::steady_clock::time_point deadline;
   };
 
   static constexpr int kUnusableReply = 88;
   static constexpr int kThreadFailed = -1;
   static constexpr int kMaxRenewals = 1;
+  static constexpr int kMaxRenewalAnswers = 3;
   static constexpr int kMaxResends = 4;
 
+  // Made on the first call (which starts the HTTP library), never at program load.
   static Bramble* get();
 
-  // Refused (false, nothing stored) when the key is not 8 bytes.
+  // Refused (false) when the key is not 8 bytes; commands are then refused until a good setup.
   bool setup(const std::string& appId, const std::string& secretKey, const std::string& hostClassName,
              int version);
   bool isSetUp() const;
@@ -85,6 +96,8 @@ class Bramble : public pf::Object {
   std::string getUdid() const;
   void setUdid(const std::string& udid);
   void* getCURL() const { return httpHandle_; }
+  // The connection's cookie file, in the writable folder as it was at the client's first use.
+  const std::string& cookieJarPath() const { return cookieJar_; }
 
   std::string getDeviceInfo();
   std::string getDeviceID();
@@ -118,28 +131,49 @@ class Bramble : public pf::Object {
 
   void t_function(int n);
   // Inserts a new record for commands and returns its number; the caller holds tableLock_.
-  int insertLocked(const std::map<std::string, CommandType>& commands, std::string commandStr, int renewals);
+  int insertLocked(const std::map<std::string, CommandType>& commands, std::string commandStr,
+                   Renewals renewals, std::chrono::steady_clock::time_point deadline);
   bool startWorker(int n);
+  // The "server_timeout" setting, or 11 s when it is unusable.
+  static std::chrono::milliseconds transferTimeout();
   struct ReplyBuffer;
-  int perform(const std::string& url, const std::string& body, ReplyBuffer& reply);
+  int perform(const std::string& url, const std::string& body, ReplyBuffer& reply,
+              std::chrono::steady_clock::time_point deadline);
   // Replaces record n by a new batch of the same commands, in one critical section, and starts it.
   // False when record n is gone.
-  bool resend(int n, int renewals);
+  bool resend(int n, Renewals renewals);
   void deliver(int n);
-  std::optional<std::string> hostText(const char* method);
+  std::optional<std::string> hostText(const std::string& hostClassName, const char* method);
+
+  // What setup stores. Workers read it while a later setup may replace it, so it is copied out
+  // under its own lock, which is never held while another is taken.
+  struct Settings {
+    std::string appId, secretKey, hostClassName, appVersion;
+    bool setUp = false;
+  };
+  Settings settings() const;
 
   std::string readKey(const char* key, const char* def);
   void writeKey(const char* key, const std::string& v);
 
-  std::string appId_, secretKey_, hostClassName_, appVersion_;
+  mutable std::mutex settingsLock_;
+  Settings settings_;                        // settingsLock_
   std::string udid_, brambleVersion_ = "4";  // tableLock_
-  bool setUp_ = false;
-  int resendCount_ = 0;  // consecutive replies with "errorcode" 9999; exchange mutex
+  int resendCount_ = 0;                      // consecutive replies with "errorcode" 9999; exchange turn
   std::map<int, CommandsType> requestTable_;
   std::map<int, CommandsType> delivering_;  // taken out by the completion pass, still withdrawable
-  std::mutex exchangeMutex_;
+  // The exchange is held by one worker at a time, for its whole exchange; a waiting worker gives
+  // up at its batch's deadline.
+  struct ExchangeTurn {
+    ExchangeTurn(Bramble& b, std::chrono::steady_clock::time_point deadline);
+    ~ExchangeTurn();
+    Bramble& owner;
+    bool held = false;
+  };
+  std::mutex exchangeMutex_;  // guards exchangeBusy_ only
+  std::condition_variable exchangeFree_;
+  bool exchangeBusy_ = false;
   mutable std::mutex tableLock_;
   void* httpHandle_ = nullptr;
+  std::string cookieJar_;
 };
-
-extern Bramble* bramble;

@@ -18,26 +18,13 @@
 
 #include "platform/base/geometry.h"
 #include "platform/base/object.h"
+#include "play/field_view.h"
 #include "play/int_geometry.h"
 
 namespace pf {
 class Array;
 class Node;
 }  // namespace pf
-
-// The value of one grid cell. 4, 5, 6, -2 and -3 exist only while a capture scan runs.
-enum mapType {
-  mapBossMark = -3,
-  mapEdgeMark = -2,
-  mapOutline = -1,
-  mapEmpty = 0,
-  mapHeldLine = 1,
-  mapHeldArea = 2,
-  mapNewLine = 3,
-  mapNewArea = 4,
-  mapRectLine = 5,
-  mapRectArea = 6,
-};
 
 // The start shapes drawn into a fresh grid.
 enum SetMapType {
@@ -115,18 +102,22 @@ int hubBlockSize(HubBlock block);
 
 class GameData : public pf::Object {
  public:
-  static constexpr int kMapWidth = 162;   // x 0..161, the ring at 0 and 161
-  static constexpr int kMapHeight = 217;  // y 0..216, the ring at 0 and 216
-  static constexpr int kPlayCells = 160 * 215;
+  static constexpr int kMapWidth = field::kGridWidth;    // x 0..161, the ring at 0 and 161
+  static constexpr int kMapHeight = field::kGridHeight;  // y 0..216, the ring at 0 and 216
+  static constexpr int kPlayCells = field::kPlayCells;
 
   static GameData* sharedGameData();
 
-  int mapState[kMapWidth][kMapHeight] = {};  // [x][y] of mapType
-  int currentZephState = 0;                  // copy of the cursor's zephState
-  float speedRatio = 0;                      // the cursor's speed ratio, 1.0 after a reset
-  pf::Ref<IntPoint> zephPoint;               // (-1,-1) when there is no cursor
-  pf::Ref<IntPoint> mainCumberPoint;         // (-1,-1) when there is no boss
-  bool isGameEnded = false;                  // from a clear until GO or the next reset: drops gated messages
+  field::Grid mapState = {};          // [x][y] of mapType
+  int currentZephState = 0;           // copy of the cursor's zephState
+  float speedRatio = 0;               // the cursor's speed ratio, 1.0 after a reset
+  pf::Ref<IntPoint> zephPoint;        // (-1,-1) when there is no cursor
+  pf::Ref<IntPoint> mainCumberPoint;  // (-1,-1) when there is no boss
+  bool isGameEnded = false;           // from a clear until GO or the next reset: drops gated messages
+  // The end of a play (clear, time-out, going home, the cursor's death), until the next play
+  // starts. After it nothing kills, crashes a cell, hurts the boss, pays or starts an attack.
+  bool isPlayOver = false;
+  void endPlay() { isPlayOver = true; }
 
   void myInit();
   // A fresh grid, (-1,-1) cells, every registration withdrawn, speed 1.0 and the gate open.

@@ -1,23 +1,8 @@
 #include "play/int_geometry.h"
 
+#include "play/field_view.h"
+
 namespace {
-
-struct Step {
-  int dx, dy;
-};
-
-// Indexed by IntDirection.
-constexpr Step kSteps[9] = {
-    {0, 0},    // stop
-    {-1, 1},   // left up
-    {-1, 0},   // left
-    {-1, -1},  // left down
-    {0, -1},   // down
-    {1, -1},   // right down
-    {1, 0},    // right
-    {1, 1},    // right up
-    {0, 1},    // up
-};
 
 int sign(int v) {
   return (v > 0) - (v < 0);
@@ -26,12 +11,12 @@ int sign(int v) {
 }  // namespace
 
 bool IntPoint::isInnerMap() const {
-  return x >= 1 && x <= 160 && y >= 1 && y <= 215;
+  return field::inPlayArea(x, y);
 }
 
 IntVector IntVector::directionVector(int direction) {
-  if (direction < 1 || direction > 8) return IntVector();
-  return IntVector(kSteps[direction].dx, kSteps[direction].dy);
+  field::Step s = field::step(direction);
+  return IntVector(s.dx, s.dy);
 }
 
 IntVector IntVector::reverseDirectionVector(int direction) {

@@ -10,6 +10,9 @@
 #include "data/my_local.h"
 #include "data/razi_dode_data.h"
 #include "data/selected_map_data.h"
+#include "enemies/cumber_parent.h"
+#include "front/ending_scene.h"
+#include "front/show_time.h"
 #include "platform/actions/actions.h"
 #include "platform/app/director.h"
 #include "platform/base/log.h"
@@ -17,7 +20,6 @@
 #include "platform/scene/texture.h"
 #include "play/balance_data.h"
 #include "play/game_data.h"
-#include "play/map_fragment.h"
 #include "play/map_scanner.h"
 #include "play/path_breaking.h"
 #include "play/path_manager.h"
@@ -48,12 +50,12 @@ Maingame* Maingame::create() {
 }
 
 Maingame::SceneMaker& Maingame::clearShowMaker() {
-  static SceneMaker maker = nullptr;
+  static SceneMaker maker = &ShowTime::scene;
   return maker;
 }
 
 Maingame::SceneMaker& Maingame::resultMaker() {
-  static SceneMaker maker = nullptr;
+  static SceneMaker maker = &EndingScene::scene;
   return maker;
 }
 
@@ -68,6 +70,7 @@ bool Maingame::init() {
   turnCount_ = lastSwipeDirection_ = 0;
 
   gameData_ = GameData::sharedGameData();
+  gameData_->isPlayOver = false;  // a new play
   swipeScale_ = DataStorageHub::sharedInstance()->screenScale;
   // A scale of zero would put the swipe threshold out of reach.
   if (!(swipeScale_ > 0)) swipeScale_ = 1;
@@ -84,8 +87,8 @@ bool Maingame::init() {
   pathManager_ = PathManager::create();
   addChild(pathManager_, 2);
   PathManager::chainBombMaker() = &PathBreakingParent::makeStarted;
-  // The map fragments stand where the enemy container will build them.
-  if (MapFragmentParent* fragments = MapFragmentParent::create()) addChild(fragments, 4);
+  cumberParent_ = CumberParent::create();
+  if (cumberParent_) addChild(cumberParent_, 4);
   zeph_ = Zeph::create();
   addChild(zeph_, 5);
   playUI_ = PlayUI::create();
@@ -168,6 +171,7 @@ void Maingame::counting(float) {
   if (countFrame_ >= kPlayFrame) {
     unschedule(pf::sel(&Maingame::counting));
     setTouchEnabled(true);
+    if (cumberParent_) cumberParent_->startEnemies();
     if (playUI_) playUI_->startClock();
     gameData_->isGameEnded = false;
     if (countdownSprite_) countdownSprite_->removeFromParent(true);
@@ -181,14 +185,14 @@ void Maingame::counting(float) {
 }
 
 Maingame::SwipeDirections Maingame::swipeDirections(float t, IntPoint c) {
-  if (t < -135) return {directionLeft, c.y == 1 ? directionUp : directionDown};
-  if (t < -90) return {directionDown, c.x == 1 ? directionRight : directionLeft};
-  if (t < -45) return {directionDown, c.x == 160 ? directionLeft : directionRight};
-  if (t < 0) return {directionRight, c.y == 1 ? directionUp : directionDown};
-  if (t < 45) return {directionRight, c.y == 215 ? directionDown : directionUp};
-  if (t < 90) return {directionUp, c.x == 160 ? directionLeft : directionRight};
-  if (t < 135) return {directionUp, c.x == 1 ? directionRight : directionLeft};
-  return {directionLeft, c.y == 215 ? directionDown : directionUp};
+  if (t < -135) return {directionLeft, c.y == field::kMinY ? directionUp : directionDown};
+  if (t < -90) return {directionDown, c.x == field::kMinX ? directionRight : directionLeft};
+  if (t < -45) return {directionDown, c.x == field::kMaxX ? directionLeft : directionRight};
+  if (t < 0) return {directionRight, c.y == field::kMinY ? directionUp : directionDown};
+  if (t < 45) return {directionRight, c.y == field::kMaxY ? directionDown : directionUp};
+  if (t < 90) return {directionUp, c.x == field::kMaxX ? directionLeft : directionRight};
+  if (t < 135) return {directionUp, c.x == field::kMinX ? directionRight : directionLeft};
+  return {directionLeft, c.y == field::kMaxY ? directionDown : directionUp};
 }
 
 Maingame::Exit Maingame::exitFor(bool cleared, int chapter, int stage) {
@@ -269,8 +273,8 @@ void Maingame::startBackTracking() {
 }
 
 void Maingame::clearNewLine() {
-  for (int x = 1; x <= 160; ++x)
-    for (int y = 1; y <= 215; ++y)
+  for (int x = field::kMinX; x <= field::kMaxX; ++x)
+    for (int y = field::kMinY; y <= field::kMaxY; ++y)
       if (gameData_->mapState[x][y] == mapNewLine) gameData_->mapState[x][y] = mapEmpty;
 }
 
@@ -315,6 +319,7 @@ void Maingame::touchEnd() {
 }
 
 void Maingame::touchOn() {
+  if (gameData_->isPlayOver) return;  // an effect ending after the play's end gives no touch back
   if (isStunBacking_) {
     schedule(pf::sel(&Maingame::checkingBacking));
     return;
@@ -340,6 +345,7 @@ void Maingame::restoreTouch() {
 
 void Maingame::allStopSchedule() {
   zeph_->unschedule(pf::sel(&Zeph::moveTest));
+  if (cumberParent_) cumberParent_->allStop();
   unschedule(pf::sel(&Maingame::backTracking));
   zeph_->setZephState(zephStateNormal);
   clearNewLine();

@@ -14,6 +14,7 @@
 #include "platform/scene/layer.h"
 #include "play/int_geometry.h"
 
+class CumberParent;
 class GameData;
 class MapScanner;
 class PathManager;
@@ -72,7 +73,8 @@ class Maingame : public pf::Layer {
   // else the result scene.
   enum class Exit { clearShow, result };
   static Exit exitFor(bool cleared, int chapter, int stage);
-  // Builders of those two scenes, installed by their owners; a missing one leaves the play shown.
+  // Builders of those two scenes (ShowTime's and EndingScene's); tests may stand in their own, and a
+  // null one leaves the play shown.
   using SceneMaker = pf::Scene* (*)();
   static SceneMaker& clearShowMaker();
   static SceneMaker& resultMaker();
@@ -81,6 +83,7 @@ class Maingame : public pf::Layer {
   PathManager* pathManager() const { return pathManager_; }
   MapScanner* mapScanner() const { return mapScanner_; }
   PlayUI* playUI() const { return playUI_; }
+  CumberParent* cumberParent() const { return cumberParent_; }
   pf::Sprite* countdownSprite() const { return countdownSprite_; }
   pf::Sprite* conditionSprite() const { return conditionSprite_; }
   int countFrame() const { return countFrame_; }
@@ -101,6 +104,7 @@ class Maingame : public pf::Layer {
   PathManager* pathManager_ = nullptr;
   Zeph* zeph_ = nullptr;
   PlayUI* playUI_ = nullptr;
+  CumberParent* cumberParent_ = nullptr;
   pf::Sprite* countHolder_ = nullptr;
   pf::Sprite* countdownSprite_ = nullptr;
   pf::Sprite* conditionSprite_ = nullptr;

@@ -4,6 +4,7 @@
 
 #include "app/audio_engine.h"
 #include "platform/scene/made.h"
+#include "play/field_view.h"
 #include "play/game_data.h"
 
 namespace {
@@ -71,7 +72,7 @@ void MapFragmentParent::createFragment(float) {
     return;
   }
   AudioEngine::sharedInstance()->playEffect("sound_crashed_map.wav");
-  pf::Point at{static_cast<float>(2 * lastCell_.x - 1), static_cast<float>(2 * lastCell_.y - 1)};
+  pf::Point at = field::pointOf(field::Cell(lastCell_));
   if (MapFragment* chip = MapFragment::create(at)) {
     addChild(chip);
     chip->schedule(pf::sel(&MapFragment::falling));

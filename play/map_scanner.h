@@ -7,6 +7,7 @@
 // Rendering thread only; a scan or rebuild runs to its end inside one message.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,7 +24,7 @@ class MapScanner : public pf::Node {
   ~MapScanner() override;
   bool init() override;
 
-  // The capture scan; ends with resetRects().
+  // The capture scan; ends with the rectangle rebuild of resetRects().
   void scanMap();
   // Reveal rectangles of the held cells, handed to the revealed picture, and the held share.
   void resetRects();
@@ -51,22 +52,19 @@ class MapScanner : public pf::Node {
   struct BFS_Point {
     int x, y;
   };
-  struct GrowItem {
-    int x, y;
-    IntDirection direction;
-  };
+  struct Work;
 
-  int& at(int x, int y) { return gameData_->mapState[x][y]; }
-  bool isHeld(int x, int y);  // in the play area and 1 or 2
-  // The boss's region, marked -3; false when there is none.
-  bool markBossRegion(IntPoint boss);
-  template <class Fn>
-  void forEachEdgeCell(Fn fn);
+  // The scan up to the score: the regions taken or left, the new line held, the buried lines and
+  // the border settled; fills the free held cells for the rectangles. Returns the cells taken.
+  int settleCapture();
+  // Fills column x's free held cells for the rectangles; returns how many there are.
+  int freeHeldCells(int x);
+  // Rectangles over the free held cells, handed to the revealed picture, then the share.
+  void rebuildRects(int held);
 
   GameData* gameData_ = nullptr;
   InvisibleSprite* invisible_ = nullptr;  // children
   VisibleSprite* visible_ = nullptr;
   std::vector<BFS_Point> queue_;  // kept between fills, so a fill allocates nothing once warm
-  std::vector<BFS_Point> bossSeeds_;
-  std::vector<GrowItem> layer_, nextLayer_;
+  std::unique_ptr<Work> work_;
 };

@@ -5,6 +5,7 @@
 #include "platform/actions/actions.h"
 #include "platform/scene/made.h"
 #include "platform/scene/texture.h"
+#include "play/field_view.h"
 #include "play/game_data.h"
 
 PathBreaking* PathBreaking::create(IntPoint cell) {
@@ -13,7 +14,7 @@ PathBreaking* PathBreaking::create(IntPoint cell) {
 
 bool PathBreaking::myInit(IntPoint cell) {
   if (!initWithFile(kPicture, pf::Rect(0, 0, 8, 8))) return false;
-  setPosition(static_cast<float>(2 * cell.x - 1), static_cast<float>(2 * cell.y - 1));
+  setPosition(field::pointOf(field::Cell(cell)));
   return true;
 }
 
@@ -86,10 +87,9 @@ void PathBreakingParent::chainBombSchedule(float) {
     return;
   }
   queue_.pop_front();
-  for (int d : {directionLeft, directionDown, directionRight, directionUp}) {
-    IntVector v = IntVector::directionVector(static_cast<IntDirection>(d));
-    IntPoint n(front.x + v.dx, front.y + v.dy);
-    if (!n.isInnerMap() || gameData_->mapState[n.x][n.y] != mapNewLine) continue;
+  for (field::Cell side : field::sideNeighbours(field::Cell(front))) {
+    IntPoint n = side.intPoint();
+    if (!field::inPlayArea(side) || gameData_->mapState[n.x][n.y] != mapNewLine) continue;
     if (std::find(visited_.begin(), visited_.end(), n) != visited_.end()) continue;
     queue_.push_back(n);
     visited_.push_back(n);

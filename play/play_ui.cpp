@@ -16,6 +16,7 @@
 #include "platform/scene/menu.h"
 #include "platform/scene/sprite.h"
 #include "platform/scene/texture.h"
+#include "play/field_view.h"
 #include "play/game_data.h"
 #include "play/go_home_popup_layer.h"
 #include "play/hud_counters.h"
@@ -125,14 +126,13 @@ int PlayUI::scoreValue() const {
 }
 
 pf::Point PlayUI::cursorPoint() const {
-  IntPoint c = gameData_->getZephPoint();
-  return {static_cast<float>(2 * c.x - 1), static_cast<float>(2 * c.y - 1)};
+  return field::pointOf(field::Cell(gameData_->getZephPoint()));
 }
 
 // ---- reports
 
 void PlayUI::addScore(int points) {
-  if (isPlayOver_ || !scoreCounter_) return;
+  if (isPlayOver() || !scoreCounter_) return;
   scoreCounter_->setString(std::to_string(points + scoreCounter_->targetValue()));
 }
 
@@ -143,7 +143,7 @@ void PlayUI::showShare(float share) {
 void PlayUI::setPercentage(float p) {
   if (isFirstReport) {
     isFirstReport = false;
-  } else if (!isPlayOver_) {
+  } else if (!isPlayOver()) {
     AudioEngine::sharedInstance()->playEffect("sound_zeph_basic_missile_shoot.mp3");
     if (static_cast<double>(p) >= static_cast<double>(lastPercentage) + 0.015) {
       double units = static_cast<double>(p - lastPercentage) / 0.015;
@@ -166,7 +166,7 @@ void PlayUI::setPercentage(float p) {
   lastPercentage = p;
   showShare(p);
   crashCount = 0;
-  if (!isEnded && !isPlayOver_ && p > clearPercentage) {
+  if (!isEnded && !isPlayOver() && p > clearPercentage) {
     gameData_->communication(
         "MP_bombCumber",
         static_cast<pf::Object*>(gameData_->getCommunicationNode("CP_getMainCumberPointer")));
@@ -196,7 +196,7 @@ void PlayUI::subBossLife(float damage) {
     bossLifeBar_->runAction(pf::Spawn::create(
         {pf::EaseOut::create(pf::ScaleTo::create(0.5f, 1.0f, ratio), 3), pf::FadeTo::create(0.5f, 65)}));
   }
-  if (!isEnded && !isPlayOver_ && bossLife == 0) clear(gradeByBoss(playSeconds));
+  if (!isEnded && !isPlayOver() && bossLife == 0) clear(gradeByBoss(playSeconds));
 }
 
 void PlayUI::keepBossLife() {
@@ -220,7 +220,7 @@ void PlayUI::showLineDiePosition(IntPoint cell) {
   pf::Texture* t = pf::TextureCache::shared().add("line_die.png");
   if (!t) return;
   pf::Sprite* marker = pf::Sprite::createWithTexture(t, pf::Rect(0, 0, 80, 90));
-  marker->setPosition(static_cast<float>(2 * cell.x - 1), static_cast<float>(2 * cell.y - 1));
+  marker->setPosition(field::pointOf(field::Cell(cell)));
   addChild(marker);
   std::vector<pf::Frame*> frames;
   for (int i = 0; i < 5; ++i) frames.push_back(pf::Frame::create(t, pf::Rect(80.0f * i, 0, 80, 90)));
@@ -231,7 +231,7 @@ void PlayUI::showLineDiePosition(IntPoint cell) {
 
 void PlayUI::startClock() {
   playSeconds = 0;
-  if (!isPlayOver_) schedule(pf::sel(&PlayUI::counting), 1.0f);
+  if (!isPlayOver()) schedule(pf::sel(&PlayUI::counting), 1.0f);
 }
 
 void PlayUI::stopClock() {
@@ -371,8 +371,12 @@ void PlayUI::nextScene() {
   gameData_->communication("Main_gameover");
 }
 
+bool PlayUI::isPlayOver() const {
+  return gameData_->isPlayOver;
+}
+
 void PlayUI::setPlayOver() {
-  isPlayOver_ = true;
+  gameData_->endPlay();
   stopClock();
   stopTimeWarning();
   if (homeMenu_) homeMenu_->setEnabled(false);
@@ -383,7 +387,7 @@ void PlayUI::setPlayOver() {
 void PlayUI::menuAction(pf::Object* sender) {
   AudioEngine::sharedInstance()->playEffect(kClickSound);
   auto* item = dynamic_cast<pf::Node*>(sender);
-  if (!item || item->tag() != kHomeTag || isPlayOver_) return;
+  if (!item || item->tag() != kHomeTag || isPlayOver()) return;
   GoHomePopupLayer* popup =
       GoHomePopupLayer::create(this, pf::sel(&PlayUI::goHome), this, pf::sel(&PlayUI::cancelHome));
   if (!popup) return;

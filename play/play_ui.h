@@ -64,8 +64,9 @@ class PlayUI : public pf::Node {
   void nextScene();
 
   // The play is over (the play scene's stop-all): from now on nothing pays, clears or records.
+  // The state is the play's own, kept in GameData.
   void setPlayOver();
-  bool isPlayOver() const { return isPlayOver_; }
+  bool isPlayOver() const;
 
   void menuAction(pf::Object* sender);
   void goHome();
@@ -129,7 +130,6 @@ class PlayUI : public pf::Node {
   pf::BitmapLabel* timeLabel_ = nullptr;
   pf::Sprite* endBanner_ = nullptr;
   pf::Menu* homeMenu_ = nullptr;
-  bool isPlayOver_ = false;
   bool isGameoverSent_ = false;
   bool isPausedByHome_ = false;
 };

@@ -3,6 +3,7 @@
 
 #include "data/data_storage_hub.h"
 #include "data/selected_map_data.h"
+#include "play/field_view.h"
 #include "play/game_data.h"
 
 namespace {
@@ -18,16 +19,15 @@ constexpr int kStageShape[10][5] = {
 
 constexpr int kSquare = 20;  // side of the fixed squares and the least random rectangle
 
+using field::Cell;
+
 // setInitRect origins of the fixed squares.
-struct Cell {
-  int x, y;
-};
 constexpr Cell kEightSquares[] = {{20, 20},   {120, 24}, {70, 50},  {10, 94},
                                   {130, 100}, {65, 142}, {30, 180}, {115, 177}};
 constexpr Cell kNineSquares[] = {{0, 0},    {70, 0},  {140, 0},  {0, 97},   {70, 97},
                                  {140, 97}, {0, 195}, {70, 195}, {140, 195}};
 
-constexpr int kLeft = 1, kRight = 160, kBottom = 1, kTop = 215;
+constexpr int kLeft = field::kMinX, kRight = field::kMaxX, kBottom = field::kMinY, kTop = field::kMaxY;
 
 void heldLine(GameData& g, int x, int y) {
   g.mapState[x][y] = mapHeldLine;
@@ -50,9 +50,8 @@ void GameData::setInitRect(IntPoint origin, IntSize size) {
   int x1 = x0 + size.width - 1, y1 = y0 + size.height - 1;
   for (int x = x0; x <= x1; ++x)
     for (int y = y0; y <= y1; ++y) {
-      if (x < 0 || x >= kMapWidth || y < 0 || y >= kMapHeight) continue;
       bool edge = x == x0 || x == x1 || y == y0 || y == y1;
-      mapState[x][y] = edge ? mapHeldLine : mapHeldArea;
+      field::View(mapState).set({x, y}, edge ? mapHeldLine : mapHeldArea);
     }
 }
 
@@ -97,9 +96,9 @@ void GameData::setStartMap(int shape) {
       break;
     case setMapCross:
       for (int x = 1; x <= 40; ++x) heldLine(*this, x, 107);
-      for (int x = 120; x <= 160; ++x) heldLine(*this, x, 107);
+      for (int x = 120; x <= kRight; ++x) heldLine(*this, x, 107);
       for (int y = 1; y <= 54; ++y) heldLine(*this, 80, y);
-      for (int y = 160; y <= 215; ++y) heldLine(*this, 80, y);
+      for (int y = 160; y <= kTop; ++y) heldLine(*this, 80, y);
       drawRandomRect(30, 40);
       break;
     case setMapRect:

@@ -72,27 +72,40 @@ void VisibleSprite::placeDecorations(int chapter) {
   }
 }
 
+void VisibleSprite::replaceRects(const std::vector<IntRect>& rects) {
+  rects_.clear();
+  rects_.reserve(rects.size());
+  for (const IntRect& r : rects) rects_.push_back({r.origin.x, r.origin.y, r.size.width, r.size.height});
+}
+
+std::vector<IntRect> VisibleSprite::rects() const {
+  std::vector<IntRect> out;
+  out.reserve(rects_.size());
+  for (const field::Rect& r : rects_) out.emplace_back(r.x, r.y, r.width, r.height);
+  return out;
+}
+
 void VisibleSprite::divideRect(IntPoint cell) {
   gameData_->communication("UI_decreasePercentage");
   int px = (cell.x - 1) * 2;
   int py = (cell.y - 1) * 2;
-  std::vector<IntRect> kept;
-  std::vector<IntRect> pieces;
+  std::vector<field::Rect> kept;
+  std::vector<field::Rect> pieces;
   kept.reserve(rects_.size());
-  for (const IntRect& rect : rects_) {
-    int x = rect.origin.x;
-    int y = rect.origin.y;
-    int w = rect.size.width;
-    int h = rect.size.height;
+  for (const field::Rect& rect : rects_) {
+    int x = rect.x;
+    int y = rect.y;
+    int w = rect.width;
+    int h = rect.height;
     if (!(x <= px && px < x + w && y <= py && py < y + h)) {
       kept.push_back(rect);
       continue;
     }
     // A pinwheel around the cell's square: the four pieces tile the rest without overlapping.
-    if (px - x > 1) pieces.emplace_back(x, y, px - x, py - y + 2);
-    if (py - y > 1) pieces.emplace_back(px, y, x + w - px, py - y);
-    if (x + w - px - 2 > 1) pieces.emplace_back(px + 2, py, x + w - px - 2, y + h - py);
-    if (y + h - py - 2 > 1) pieces.emplace_back(x, py + 2, px - x + 2, y + h - py - 2);
+    if (px - x > 1) pieces.push_back({x, y, px - x, py - y + 2});
+    if (py - y > 1) pieces.push_back({px, y, x + w - px, py - y});
+    if (x + w - px - 2 > 1) pieces.push_back({px + 2, py, x + w - px - 2, y + h - py});
+    if (y + h - py - 2 > 1) pieces.push_back({x, py + 2, px - x + 2, y + h - py - 2});
   }
   kept.insert(kept.end(), pieces.begin(), pieces.end());
   rects_ = std::move(kept);
@@ -101,9 +114,9 @@ void VisibleSprite::divideRect(IntPoint cell) {
 void VisibleSprite::visit(pf::Renderer& r) {
   if (!isVisible()) return;
   const std::vector<pf::Node*>& decorations = children();
-  for (const IntRect& rect : rects_) {
-    pf::Rect box(static_cast<float>(rect.origin.x), static_cast<float>(rect.origin.y),
-                 static_cast<float>(rect.size.width), static_cast<float>(rect.size.height));
+  for (const field::Rect& rect : rects_) {
+    pf::Rect box(static_cast<float>(rect.x), static_cast<float>(rect.y), static_cast<float>(rect.width),
+                 static_cast<float>(rect.height));
     r.scissorOn(static_cast<int>(std::floor(box.origin.x * drawingRatio_ + letterboxOffset_.width)),
                 static_cast<int>(std::floor(box.origin.y * drawingRatio_ + letterboxOffset_.height)),
                 static_cast<int>(std::ceil(box.size.width * drawingRatio_)),

@@ -9,6 +9,7 @@
 
 #include "platform/base/geometry.h"
 #include "play/back_obj.h"
+#include "play/field_view.h"
 #include "play/int_geometry.h"
 
 class GameData;
@@ -25,9 +26,12 @@ class VisibleSprite : public pf::Sprite {
   // Takes the engine's scales, registers the VS block and places the decorations of the stage.
   void myInit();
 
-  // Rebuilt list from the scanner, in its order; the old rectangles are dropped.
-  void replaceRects(std::vector<IntRect> rects) { rects_ = std::move(rects); }
-  const std::vector<IntRect>& rects() const { return rects_; }
+  // Rebuilt list from the scanner, in its order; the old rectangles are dropped. The list is kept
+  // as plain values: a rebuild may hand over thousands.
+  void replaceRects(std::vector<field::Rect> rects) { rects_ = std::move(rects); }
+  void replaceRects(const std::vector<IntRect>& rects);
+  const std::vector<field::Rect>& plainRects() const { return rects_; }
+  std::vector<IntRect> rects() const;
   const std::vector<pf::Rect>& decorationRects() const { return decorationRects_; }
   float drawingRatio() const { return drawingRatio_; }
 
@@ -52,5 +56,5 @@ class VisibleSprite : public pf::Sprite {
   float screenScale_ = 1;
   float drawingRatio_ = 1;  // device pixels per point
   pf::Size letterboxOffset_;
-  std::vector<IntRect> rects_;
+  std::vector<field::Rect> rects_;
 };

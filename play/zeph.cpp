@@ -8,6 +8,7 @@
 #include "platform/base/log.h"
 #include "platform/scene/sprite.h"
 #include "platform/scene/texture.h"
+#include "play/field_view.h"
 #include "play/game_data.h"
 #include "play/zeph_effects.h"
 
@@ -17,9 +18,6 @@ constexpr float kCellPoints = 2.0f;  // a cell is 2 points; an arrival is 2 poin
 
 bool isLine(int v) {
   return v == mapHeldLine;
-}
-bool isHeld(int v) {
-  return v == mapHeldLine || v == mapHeldArea;
 }
 bool isOpen(int v) {  // where a drawing cursor may step
   return v == mapEmpty || v == mapHeldLine;
@@ -45,13 +43,11 @@ Zeph::~Zeph() {
 }
 
 int Zeph::at(IntPoint c) const {
-  if (c.x < 0 || c.x >= GameData::kMapWidth || c.y < 0 || c.y >= GameData::kMapHeight) return mapOutline;
-  return gameData->mapState[c.x][c.y];
+  return field::View(gameData->mapState).at(c.x, c.y);
 }
 
 IntPoint Zeph::step(IntPoint c, int d, int k) {
-  IntVector v = IntVector::directionVector(d);
-  return {c.x + k * v.dx, c.y + k * v.dy};
+  return field::neighbour(field::Cell(c), d, k).intPoint();
 }
 
 IntPoint Zeph::cell() const {
@@ -110,19 +106,24 @@ void Zeph::searchAndMoveOldline(IntMoveState from) {
   // Breadth first over (cell, heading): a straight heading goes on straight, a diagonal fans out to
   // its two straight neighbours, so every cell is reached once, ring by ring.
   static const int kFan[9][3] = {{}, {1, 2, 8}, {}, {2, 3, 4}, {}, {4, 5, 6}, {}, {6, 7, 8}, {}};
-  std::vector<IntMoveState> queue;
+  struct Seek {
+    field::Cell cell;
+    int direction;
+  };
+  field::View grid(gameData->mapState);
+  std::vector<Seek> queue;
   queue.reserve(1024);
-  queue.push_back(from);
+  queue.push_back({field::Cell(from.origin), from.direction});
   for (std::size_t head = 0; head < queue.size(); ++head) {
-    IntMoveState s = queue[head];
-    if (s.origin.isInnerMap() && isLine(at(s.origin))) {
-      setCell(s.origin);
-      setPosition(cellPoint(s.origin));
+    Seek s = queue[head];
+    if (field::inPlayArea(s.cell) && isLine(grid.at(s.cell))) {
+      setCell(s.cell.intPoint());
+      setPosition(field::pointOf(s.cell));
       return;
     }
     auto push = [&](int d) {
-      IntPoint n = step(s.origin, d);
-      if (n.isInnerMap()) queue.emplace_back(n.x, n.y, static_cast<IntDirection>(d));
+      field::Cell n = field::neighbour(s.cell, d);
+      if (field::inPlayArea(n)) queue.push_back({n, d});
     };
     int d = s.direction;
     if (d == directionStop) {
@@ -428,13 +429,14 @@ void Zeph::keepDirectionAction(IntPoint p, int d) {
   IntPoint b = step(p, rightOf(d));
   int va = at(a), vb = at(b);
   if (a.isInnerMap()) {
-    if (b.isInnerMap() && ((isHeld(va) && isHeld(vb)) || (va == mapEmpty && vb == mapEmpty))) return;
-    if (isHeld(va)) {
+    if (b.isInnerMap() && ((field::isHeld(va) && field::isHeld(vb)) || (va == mapEmpty && vb == mapEmpty)))
+      return;
+    if (field::isHeld(va)) {
       heldSide = 1;
       return;
     }
   }
-  if (b.isInnerMap() && isHeld(vb)) heldSide = 2;
+  if (b.isInnerMap() && field::isHeld(vb)) heldSide = 2;
 }
 
 bool Zeph::rotarySelection(IntPoint p, int d) {

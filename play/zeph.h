@@ -5,11 +5,12 @@
 // once per frame by moveTest. It also answers what attacks and pets do to it: death, stun,
 // reversed controls, speed (zeph_status.cpp).
 //
-// A cell is drawn at the point (2x - 1, 2y - 1) of the play layer; one cell is 2 points.
+// A cell is drawn at its centre point (field_view.h); one cell is 2 points.
 // Rendering thread only.
 #pragma once
 
 #include "platform/scene/node.h"
+#include "play/field_view.h"
 #include "play/int_geometry.h"
 
 class GameData;
@@ -64,9 +65,7 @@ class Zeph : public pf::Node {
   void dieEffect(float dt);
 
   // The point of a cell's centre.
-  static pf::Point cellPoint(IntPoint cell) {
-    return {static_cast<float>(2 * cell.x - 1), static_cast<float>(2 * cell.y - 1)};
-  }
+  static pf::Point cellPoint(IntPoint cell) { return field::pointOf(field::Cell(cell)); }
   // Left- and right-hand side, and the opposite, of a heading.
   static int leftOf(int d) { return d == 0 ? 0 : d % 8 + 2; }
   static int rightOf(int d) { return d == 0 ? 0 : (d + 4) % 8 + 2; }

@@ -1,20 +1,29 @@
 // The headless run: the library driven through its native entries the way a phone's host drives
 // it, against the loopback game server (started here unless --server names another), up to the
-// title's tap and a few seconds past it. Prints what happens, frame by frame. Then it plays
-// chapter 1 stage 1 through the loading scene, steered only by swipes fed to the touch entries:
-// boxes drawn up from the bottom row until the held share passes the target, printing the clock,
-// the share, the score and the gold each second and the final field as text.
+// title's tap and a few seconds past it. Prints what happens, frame by frame. Then it plays a
+// stage (chapter 1 stage 1 unless asked) through the loading scene against the real boss, steered
+// only by swipes fed to the touch entries: the scripted boxes drawn up from the bottom row, or a
+// seeded random player. It prints the clock, the share, the score, the gold and the boss's cell
+// each second, the cursor's death, the final field as text and the result.
 //
 //   qvrun [--server URL] [--data DIR] [--size WxH] [--seconds N] [--no-play]
+//         [--chapter N] [--stage N] [--seed N] [--player swipes|random]
 //
 // --data keeps the save and the server identity in DIR, so a second run is a second launch.
+// --seed seeds the play's random draws (and the random player); without it the scripted swipes
+// get a seed that puts the start rectangle at the top, out of the boxes' way. A play starts only
+// as stage select would start it: with a brush left, or infinite brushes; otherwise the run says
+// so and stops. Exit status 0 when all went as the game would, 1 when it did not, 2 for a wrong
+// option (one line on stderr names it and the form it takes).
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <random>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -49,29 +58,78 @@ struct Options {
   int width = 720, height = 1280;
   int seconds = 3;
   bool play = true;
+  int chapter = 1, stage = 1;
+  long seed = 0;  // 0: chosen for the scripted swipes
+  bool randomPlayer = false;
 };
 
+constexpr const char* kUsage =
+    "unknown option; the options are --server URL, --data DIR, --size WxH, --seconds N, --no-play, "
+    "--chapter N, --stage N, --seed N and --player swipes|random";
+constexpr int kMaxScreenPixels = 16384;
+constexpr int kMaxSeconds = 3600;
+
+// A whole decimal number from lo to hi, and nothing after it.
+bool wholeNumber(const std::string& text, long lo, long hi, int* out) {
+  if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos)
+    return false;
+  long v = std::stol(text);
+  if (v < lo || v > hi) return false;
+  *out = static_cast<int>(v);
+  return true;
+}
+
+bool wrong(const std::string& option, const char* why) {
+  std::fprintf(stderr, "qvrun: %s: %s\n", option.c_str(), why);
+  return false;
+}
+
+// Every option is checked here: a wrong one gets one line naming it and the form it takes.
 bool parse(int argc, char** argv, Options* o) {
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
-    const char* v = i + 1 < argc ? argv[i + 1] : nullptr;
-    if (a == "--server" && v) {
-      o->server = v, ++i;
-    } else if (a == "--data" && v) {
-      o->data = v, ++i;
-    } else if (a == "--size" && v && std::sscanf(v, "%dx%d", &o->width, &o->height) == 2) {
-      ++i;
-    } else if (a == "--seconds" && v) {
-      o->seconds = std::atoi(v), ++i;
-    } else if (a == "--no-play") {
+    if (a == "--no-play") {
       o->play = false;
+      continue;
+    }
+    bool takesValue = a == "--server" || a == "--data" || a == "--size" || a == "--seconds" ||
+                      a == "--chapter" || a == "--stage" || a == "--seed" || a == "--player";
+    if (!takesValue) return wrong(a, kUsage);
+    if (i + 1 >= argc) return wrong(a, "needs a value after it");
+    std::string v = argv[++i];
+    if (a == "--server") {
+      if (v.rfind("http://", 0) != 0 && v.rfind("https://", 0) != 0)
+        return wrong(a + " " + v, "takes an address beginning with http:// or https://");
+      o->server = v;
+    } else if (a == "--data") {
+      std::error_code ec;
+      if (v.empty() || (std::filesystem::exists(v, ec) && !std::filesystem::is_directory(v, ec)))
+        return wrong(a + " " + v, "takes a folder (made when missing), not a file");
+      o->data = v;
+    } else if (a == "--size") {
+      auto x = v.find('x');
+      if (x == std::string::npos || !wholeNumber(v.substr(0, x), 1, kMaxScreenPixels, &o->width) ||
+          !wholeNumber(v.substr(x + 1), 1, kMaxScreenPixels, &o->height))
+        return wrong(a + " " + v, "takes WxH in pixels, each from 1 to 16384, such as 720x1280");
+    } else if (a == "--seconds") {
+      if (!wholeNumber(v, 0, kMaxSeconds, &o->seconds))
+        return wrong(a + " " + v, "takes a whole number of seconds from 0 to 3600");
+    } else if (a == "--chapter") {
+      if (!wholeNumber(v, 1, 20, &o->chapter)) return wrong(a + " " + v, "takes a chapter from 1 to 20");
+    } else if (a == "--stage") {
+      if (!wholeNumber(v, 1, 5, &o->stage)) return wrong(a + " " + v, "takes a stage from 1 to 5");
+    } else if (a == "--seed") {
+      int seed = 0;
+      if (!wholeNumber(v, 1, 999999999, &seed))
+        return wrong(a + " " + v, "takes a whole number from 1 to 999999999");
+      o->seed = seed;
+    } else if (v == "swipes" || v == "random") {
+      o->randomPlayer = v == "random";
     } else {
-      std::fprintf(stderr,
-                   "usage: qvrun [--server URL] [--data DIR] [--size WxH] [--seconds N] [--no-play]\n");
-      return false;
+      return wrong(a + " " + v, "takes swipes or random");
     }
   }
-  return o->width > 0 && o->height > 0 && o->seconds >= 0;
+  return true;
 }
 
 // The phone's Java side as far as the start needs it: the activity records its calls, the social
@@ -156,12 +214,25 @@ class Run {
   std::size_t served_ = 0, hostCalls_ = 0;
 };
 
+constexpr int kServerTimeoutS = 5;
+constexpr int kWaitMarginS = 5;
+
+// Frames, with a rest between them, until done() holds or the seconds have passed on the wall
+// clock (a loaded machine steps frames slowly, and the transfers run on the wall clock).
+bool runUntil(Run& run, const std::function<bool()>& done, int seconds) {
+  auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() >= end) return false;
+    run.step();
+    pf::sleepMs(5);
+  }
+  return true;
+}
+
 // ---- the play
 
-// Until the enemies come, a boss stands still on one cell above the boxes; the stage's start
-// rectangle is drawn from a seed that puts it at the top, out of the boxes' way.
+// The scripted boxes run up to this row; the start rectangle of their seed lies above it.
 constexpr int kBoxTop = 184;
-constexpr int kBossX = 80, kBossY = 186;
 long g_playSeed = 0;
 
 long seedWithRectangleAtTheTop() {
@@ -181,7 +252,6 @@ long seedWithRectangleAtTheTop() {
 
 pf::Scene* playScene() {
   srand48(g_playSeed);
-  *GameData::sharedGameData()->mainCumberPoint = IntPoint(kBossX, kBossY);
   return Maingame::scene();
 }
 
@@ -221,46 +291,80 @@ class Player {
  public:
   explicit Player(Run* run) : run_(run) {}
 
-  bool play() {
+  // Plays until the play has ended; false when it never did. The next scene follows within 5 s
+  // (when it exists).
+  bool play(bool random, long seed) {
     if (!waitFor([] { return runningPlay() && runningPlay()->isTouchEnabled(); }, 60 * 10)) return false;
     game_ = runningPlay();
     ui_ = game_->playUI();
-    if (!ui_ || cursor().x != 1) {
-      std::printf("the play did not start on the left border\n");
-      return false;
-    }
-    std::printf("frame %4llu: GO; the cursor stands at (%d, %d)\n", run_->frame(), cursor().x, cursor().y);
-    // The first box leans on the left border.
-    if (!swipeUntil({0, -80}, [&] { return cursor().y == kBoxTop + 1; })) return false;
-    if (!swipeUntil({80, 0}, [&] { return cursor().x == 31; })) return false;
-    if (!swipeUntil({0, -80}, [&] { return cursor().y == 1 && !moving(); })) return false;
-    for (int left = 34; left < 160 && !ui_->isEnded; left += 32) {
-      if (!swipeUntil({80, 0}, [&] { return cursor().x == left - 1; })) return false;
-      if (!swipeUntil({0, 80}, [&] { return cursor().y == kBoxTop - 1; })) return false;
-      bool last = left + 30 >= 160;  // runs into the right border
-      if (!swipeUntil({80, 0}, [&] { return last ? !moving() || ui_->isEnded : cursor().x == left + 29; }))
-        return false;
-      if (!last && !swipeUntil({0, -80}, [&] { return !moving() || ui_->isEnded; })) return false;
-    }
-    if (!ui_->isEnded) return false;
-    // The result follows three seconds after the clear.
-    waitFor([] { return runningPlay() == nullptr; }, 60 * 4);
+    if (!ui_) return false;
+    std::printf("frame %4llu: GO; the cursor stands at (%d, %d), the boss at (%d, %d)\n", run_->frame(),
+                cursor().x, cursor().y, boss().x, boss().y);
+    if (random)
+      playRandomly(seed);
+    else
+      playBoxes();
+    if (!waitFor([&] { return over(); }, 60 * (PlayUI::kPlaySeconds + 5))) return false;
+    // The result follows three seconds after the end (and the death's frames).
+    if (waitFor([] { return runningPlay() == nullptr; }, 60 * 5))
+      std::printf("frame %4llu: the play has left the stage\n", run_->frame());
     return true;
   }
 
  private:
   IntPoint cursor() const { return GameData::sharedGameData()->getZephPoint(); }
-  bool moving() const { return game_->zeph()->isMoving; }
+  IntPoint boss() const { return GameData::sharedGameData()->getMainCumberPoint(); }
+  bool moving() const { return game_ && game_->zeph()->isMoving; }
+  bool over() const { return !game_ || GameData::sharedGameData()->isPlayOver; }
+
+  // Boxes drawn up from the bottom row, the first leaning on the left border.
+  void playBoxes() {
+    if (cursor().x != 1) {
+      std::printf("frame %4llu: the boxes need the cursor on the left border; it waits\n", run_->frame());
+      return;
+    }
+    if (!swipeUntil({0, -80}, [&] { return cursor().y == kBoxTop + 1; })) return;
+    if (!swipeUntil({80, 0}, [&] { return cursor().x == 31; })) return;
+    if (!swipeUntil({0, -80}, [&] { return cursor().y == 1 && !moving(); })) return;
+    for (int left = 34; left < 160 && !over(); left += 32) {
+      if (!swipeUntil({80, 0}, [&] { return cursor().x == left - 1; })) return;
+      if (!swipeUntil({0, 80}, [&] { return cursor().y == kBoxTop - 1; })) return;
+      bool last = left + 30 >= 160;  // runs into the right border
+      if (!swipeUntil({80, 0}, [&] { return last ? !moving() : cursor().x == left + 29; })) return;
+      if (!last && !swipeUntil({0, -80}, [&] { return !moving(); })) return;
+    }
+  }
+
+  // A swipe in one of the four directions, then 20 to 79 frames, drawn from its own generator.
+  void playRandomly(long seed) {
+    std::mt19937 rng(static_cast<std::mt19937::result_type>(seed));
+    static const pf::Point kBy[4] = {{-80, 0}, {0, -80}, {80, 0}, {0, 80}};
+    while (!over()) {
+      swipe(kBy[rng() % 4]);
+      int frames = 20 + static_cast<int>(rng() % 60);
+      for (int i = 0; i < frames && !over(); ++i) frame();
+    }
+  }
 
   void frame() {
     run_->step();
+    if (runningPlay() != game_) {  // the play has left the stage
+      game_ = nullptr;
+      ui_ = nullptr;
+    }
     if (!ui_) return;
+    if (game_->zeph()->isDying && !deathShown_) {
+      deathShown_ = true;
+      std::printf("frame %4llu: the cursor dies at (%d, %d); the boss stands at (%d, %d)\n", run_->frame(),
+                  cursor().x, cursor().y, boss().x, boss().y);
+    }
     if (ui_->playSeconds != shownSecond_ || ui_->lastPercentage != shownShare_) {
       shownSecond_ = ui_->playSeconds;
       shownShare_ = ui_->lastPercentage;
-      std::printf("frame %4llu: clock %3d s, share %5.1f %%, score %s, gold won %s\n", run_->frame(),
-                  PlayUI::kPlaySeconds - ui_->playSeconds, double(ui_->lastPercentage) * 100,
-                  ui_->scoreCounter()->targetText().c_str(), ui_->goldCounter()->targetText().c_str());
+      std::printf("frame %4llu: clock %3d s, share %5.1f %%, score %s, gold won %s, boss at (%d, %d)\n",
+                  run_->frame(), PlayUI::kPlaySeconds - ui_->playSeconds, double(ui_->lastPercentage) * 100,
+                  ui_->scoreCounter()->targetText().c_str(), ui_->goldCounter()->targetText().c_str(),
+                  boss().x, boss().y);
     }
   }
 
@@ -273,13 +377,17 @@ class Player {
   }
 
   // One swipe from the field's middle, finger lifted, fed to the touch entries in pixels.
-  bool swipeUntil(pf::Point by, const std::function<bool()>& done) {
+  void swipe(pf::Point by) {
     const pf::Point from{150, 200};
     pf::Point a = toWindow(from), b = toWindow(from + by);
     Java_com_nuvoka_lib_QVRenderer_nativeTouchesBegin(nullptr, nullptr, 0, a.x, a.y);
     Java_com_nuvoka_lib_QVRenderer_nativeTouchesMove(nullptr, nullptr, 0, b.x, b.y);
     Java_com_nuvoka_lib_QVRenderer_nativeTouchesEnd(nullptr, nullptr, 0, b.x, b.y);
-    if (waitFor([&] { return done() || ui_->isEnded; }, 60 * 30)) return true;
+  }
+
+  bool swipeUntil(pf::Point by, const std::function<bool()>& done) {
+    swipe(by);
+    if (waitFor([&] { return over() || done(); }, 60 * 30)) return !over();
     std::printf("frame %4llu: the cursor did not get there (it stands at (%d, %d))\n", run_->frame(),
                 cursor().x, cursor().y);
     return false;
@@ -295,42 +403,57 @@ class Player {
   }
 
   Run* run_;
-  Maingame* game_ = nullptr;
+  Maingame* game_ = nullptr;  // null once the play has left the stage
   PlayUI* ui_ = nullptr;
   int shownSecond_ = -1;
   float shownShare_ = -1;
+  bool deathShown_ = false;
 };
 
-int playStage(Run& run) {
+int playStage(Run& run, const Options& opt) {
   DataStorageHub* hub = DataStorageHub::sharedInstance();
   RaziDodeData* state = RaziDodeData::sharedInstance();
-  SelectedMapData::sharedInstance()->selectedChapter = 1;
-  SelectedMapData::sharedInstance()->selectedStage = 1;
-  g_playSeed = seedWithRectangleAtTheTop();
+  const int c = opt.chapter, st = opt.stage;
+  SelectedMapData::sharedInstance()->selectedChapter = c;
+  SelectedMapData::sharedInstance()->selectedStage = st;
+  g_playSeed = opt.seed;
+  if (!g_playSeed) g_playSeed = !opt.randomPlayer && c == 1 && st == 1 ? seedWithRectangleAtTheTop() : 1;
   if (!g_playSeed) return 1;
-  // What the stage-select start button does: one brush spent, the stage stored, the results reset.
-  state->brushCount -= 1;
-  hub->setIntegerForKey(kDSH_Key_brushCount, state->brushCount);
-  hub->setIntegerForKey(kDSH_Key_lastSelectedChapter, 1);
-  hub->setIntegerForKey(kDSH_Key_lastSelectedStage, 1, 1);
+  // What the stage-select start button does: a play starts only with a brush (or infinite
+  // brushes), one brush spent, the stage stored, the results reset.
+  bool infinite = hub->getBoolForKey(kDSH_Key_isBoughtInfinityBrush);
+  if (!infinite && state->brushCount <= 0) {
+    std::printf(
+        "frame %4llu: no brush left (brushes %d): stage select would not start a play; the run stops\n",
+        run.frame(), state->brushCount);
+    return 0;
+  }
+  if (!infinite) {
+    state->brushCount -= 1;
+    hub->setIntegerForKey(kDSH_Key_brushCount, state->brushCount);
+  }
+  hub->setIntegerForKey(kDSH_Key_lastSelectedChapter, c);
+  hub->setIntegerForKey(kDSH_Key_lastSelectedStage, c, st);
   state->setGameStart();
   state->nextScene = kSceneCode_play;
   Loading::overrideRoute(kSceneCode_play, &playScene);
-  std::printf("frame %4llu: play chapter 1 stage 1 (start seed %ld, a still boss at (%d, %d)); brushes %d\n",
-              run.frame(), g_playSeed, kBossX, kBossY, state->brushCount);
+  std::printf("frame %4llu: play chapter %d stage %d (seed %ld, %s); brushes %s\n", run.frame(), c, st,
+              g_playSeed, opt.randomPlayer ? "a random player" : "the scripted boxes",
+              infinite ? "infinite" : std::to_string(state->brushCount).c_str());
   pf::Director::shared()->replaceScene(Loading::scene());
   Player player(&run);
-  bool cleared = player.play();
+  bool ended = player.play(opt.randomPlayer, g_playSeed);
   std::printf("final field:\n");
   printField();
   std::printf(
-      "result: %s, %d stars, share %.1f %%, score %.0f, %d s; saved rank %d, stage 2 open %s, brushes %d, "
+      "result: %s, %d stars, share %.1f %%, score %.0f, %d s; saved rank %d, next stage open %s, brushes %d, "
       "gold %d\n",
       state->isClear ? "cleared" : "not cleared", state->grade, double(state->percentage) * 100,
-      double(state->score), state->playTime, hub->getIntegerForKey(kDSH_Key_stageRank, 1, 1),
-      hub->getBoolForKey(kDSH_Key_stageOpened, 1, 2) ? "yes" : "no",
+      double(state->score), state->playTime, hub->getIntegerForKey(kDSH_Key_stageRank, c, st),
+      st < 5 && hub->getBoolForKey(kDSH_Key_stageOpened, c, st + 1) ? "yes" : "no",
       hub->getIntegerForKey(kDSH_Key_brushCount), hub->getIntegerForKey(kDSH_Key_savedGold));
-  return cleared ? 0 : 1;
+  if (!ended) std::printf("the play never reached its end\n");
+  return ended ? 0 : 1;
 }
 
 }  // namespace
@@ -347,7 +470,13 @@ int main(int argc, char** argv) {
     if (!mkdtemp(tmpl)) return 1;
     data = tmpl;
   }
-  std::filesystem::create_directories(data);
+  std::error_code ec;
+  std::filesystem::create_directories(data, ec);
+  if (ec || !std::filesystem::is_directory(data, ec)) {
+    std::fprintf(stderr, "qvrun: --data %s: the folder cannot be made (%s)\n", data.c_str(),
+                 ec.message().c_str());
+    return 2;
+  }
   pf::Files::shared().setWritablePath(data);
 
   std::unique_ptr<qvtest::GameServer> server;
@@ -361,7 +490,7 @@ int main(int argc, char** argv) {
     std::printf("loopback game server at %s\n", opt.server.c_str());
   }
   pf::settings::set(pf::settings::kServerBase, opt.server);
-  pf::settings::set(pf::settings::kServerTimeout, "5");
+  pf::settings::set(pf::settings::kServerTimeout, std::to_string(kServerTimeoutS));
   std::printf("save folder %s; a %d x %d pixel screen\n", data.c_str(), opt.width, opt.height);
 
   pf::FakeHost host;
@@ -375,12 +504,10 @@ int main(int argc, char** argv) {
   run.report();
 
   // Frames until the title takes a tap; the server's answers arrive between frames, so give the
-  // transfers a moment each frame (bounded: the client's own time-out ends a silent server).
+  // transfers a moment each frame. Whatever the server does, the client's time-out ends every
+  // exchange in time; the wait gives it that long and a margin.
   auto settled = [&] { return run.titleTappable() && Bramble::get()->pendingCount() == 0; };
-  for (int i = 0; i < 60 * 20 && !settled(); ++i) {
-    run.step();
-    pf::sleepMs(5);
-  }
+  runUntil(run, settled, kServerTimeoutS + kWaitMarginS);
   if (!run.titleTappable()) {
     std::printf("the title never became tappable\n");
     return 1;
@@ -401,7 +528,13 @@ int main(int argc, char** argv) {
     if (i % 10 == 0) pf::sleepMs(1);
   }
   std::printf("frame %4llu: done\n", run.frame());
-  int result = opt.play ? playStage(run) : 0;
+  int result = opt.play ? playStage(run, opt) : 0;
+  // No worker may be left in an exchange while the process ends (the tap may have sent more).
+  if (!runUntil(
+          run, [] { return Bramble::get()->pendingCount() == 0; }, kServerTimeoutS + kWaitMarginS)) {
+    std::printf("the server client still had an exchange under way\n");
+    result = 1;
+  }
   if (server) server->stop();
   return result;
 }

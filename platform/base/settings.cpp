@@ -23,6 +23,7 @@ constexpr Row kDefaults[] = {
     {kPictureHost, "https://graph.facebook.com", false},
     {kReplyCapBytes, "4194304", false},
     {kServerTimeout, "11", false},
+    {kPictureTime, "30", false},
 };
 
 std::mutex& lock() {

@@ -17,6 +17,7 @@ inline constexpr const char* kSocialAppId = "social_app_id";       // the social
 inline constexpr const char* kPictureHost = "picture_host";        // the social network's picture host
 inline constexpr const char* kReplyCapBytes = "reply_cap_bytes";   // largest accepted server reply
 inline constexpr const char* kServerTimeout = "server_timeout_s";  // whole-transfer time-out, seconds
+inline constexpr const char* kPictureTime = "picture_time_s";      // one picture transfer's time-out, seconds
 
 std::string get(const std::string& name);
 long getInt(const std::string& name);  // 0 when the text is not a number

@@ -1,3 +1,4 @@
+// Tests app/audio_engine.h: the sound modes, the music, the looped effects and the scene effect lists.
 #include "app/audio_engine.h"
 
 #include <gtest/gtest.h>
@@ -24,7 +25,13 @@ long callCount(const std::string& call) {
 
 class AudioTest : public testing::Test {
  protected:
-  void SetUp() override { pf::Sound::shared().reset(); }
+  // The manager lives for the process: each case starts it with no music, no loops and mode 0.
+  void SetUp() override {
+    engine.stopBackgroundMusic();
+    engine.removeAllLoopEffects();
+    engine.initMusicOnOff(0);
+    pf::Sound::shared().reset();
+  }
   AudioEngine& engine = *AudioEngine::sharedInstance();
 };
 
@@ -139,9 +146,7 @@ TEST_F(AudioTest, StoppedMusicOfTheSameFilePlaysAgain) {
 
 struct SceneCase {
   const char* scene;
-  size_t count;
-  const char* first;
-  const char* last;
+  std::vector<std::string> files;  // in the order they load
 };
 void PrintTo(const SceneCase& c, std::ostream* os) {
   *os << c.scene;
@@ -152,19 +157,57 @@ class SceneEffects : public AudioTest, public testing::WithParamInterface<SceneC
 TEST_P(SceneEffects, PreloadsTheSceneListInOrder) {
   const SceneCase& c = GetParam();
   engine.preloadEffectScene(c.scene);
-  const auto preloaded = sound().preloaded;
-  ASSERT_EQ(preloaded.size(), c.count);
-  if (c.count == 0) return;
-  EXPECT_EQ(preloaded.front(), c.first);
-  EXPECT_EQ(preloaded.back(), c.last);
+  EXPECT_EQ(sound().preloaded, c.files);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, SceneEffects,
-                         testing::Values(SceneCase{"Title", 3, "sound_buttonClick_Low.m4a",
-                                                   "sound_start_brush.wav"},
-                                         SceneCase{"Ending", 4, "sound_ending_clear.wav", "sound_calc.wav"},
-                                         SceneCase{"Maingame", 35, "sound_ready.wav", "sound_angle_beem.mp3"},
-                                         SceneCase{"title", 0, "", ""}, SceneCase{"Gallery", 0, "", ""}));
+                         testing::Values(SceneCase{"Title",
+                                                   {"sound_buttonClick_Low.m4a", "sound_scrolling.wav",
+                                                    "sound_start_brush.wav"}},
+                                         SceneCase{"Ending",
+                                                   {"sound_ending_clear.wav", "sound_ending_fail.wav",
+                                                    "sound_star_visible.wav", "sound_calc.wav"}},
+                                         SceneCase{"Maingame",
+                                                   {"sound_ready.wav",
+                                                    "sound_go.mp3",
+                                                    "sound_get_coin.m4a",
+                                                    "sound_basic_missile_shoot.wav",
+                                                    "sound_spin_missile.wav",
+                                                    "sound_zeph_die.mp3",
+                                                    "sound_zeph_drawing.wav",
+                                                    "sound_casting_attack.m4a",
+                                                    "sound_casting_crash.m4a",
+                                                    "sound_casting_option.m4a",
+                                                    "sound_stamp.wav",
+                                                    "sound_zeph_basic_missile_shoot.mp3",
+                                                    "sound_zeph_special_missile.wav",
+                                                    "sound_zeph_missile_bomb.wav",
+                                                    "sound_crashed_map.wav",
+                                                    "sound_pilsalgi.mp3",
+                                                    "sound_bomb_wave.wav",
+                                                    "sound_throw_obj_shot.mp3",
+                                                    "sound_threecusion_bomb.mp3",
+                                                    "sound_rock_falling.mp3",
+                                                    "sound_fire_shot.mp3",
+                                                    "sound_stun_hit.mp3",
+                                                    "sound_teleport.mp3",
+                                                    "sound_time_noti.mp3",
+                                                    "sound_ice_hold.mp3",
+                                                    "sound_returntozeph.mp3",
+                                                    "sound_sleep.mp3",
+                                                    "sound_pil_life.mp3",
+                                                    "sound_pil_plasma.mp3",
+                                                    "sound_pil_fire.mp3",
+                                                    "sound_pil_ice.mp3",
+                                                    "sound_pil_lightning.mp3",
+                                                    "sound_pil_wind.mp3",
+                                                    "sound_barrier_pass.mp3",
+                                                    "sound_angle_beem.mp3"}},
+                                         SceneCase{"title", {}}, SceneCase{"Gallery", {}}),
+                         [](const testing::TestParamInfo<SceneCase>& info) {
+                           std::string name = info.param.scene;
+                           return name == "title" ? std::string("lowerCaseTitle") : name;
+                         });
 
 TEST_F(AudioTest, TitleEffectsStayLoadedOthersUnload) {
   engine.preloadEffectScene("Title");

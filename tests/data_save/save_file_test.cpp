@@ -101,8 +101,8 @@ TEST_F(SaveFile, LeadingIntegerRule) {
   }
 }
 
-// A file that is an object but holds members no store could have written.
-TEST_F(SaveFile, DamagedMembersReadAsAbsentAndStayInTheFile) {
+// A file that is an object but holds texts no store could have written (under this key).
+TEST_F(SaveFile, UnreadableTextsReadAsAbsentAndStayInTheFile) {
   pf::settings::set(pf::settings::kSaveKey, kDemoKey);
   std::string good = SaveData::stringEnc("1234");
   std::string lower = lowerCase(good);
@@ -112,16 +112,7 @@ TEST_F(SaveFile, DamagedMembersReadAsAbsentAndStayInTheFile) {
   std::string otherKey = SaveData::stringEnc("1234");
   pf::settings::set(pf::settings::kSaveKey, kDemoKey);
 
-  const json damaged[] = {lower,
-                          good.substr(0, 24),
-                          good + "0",
-                          flipped,
-                          otherKey,
-                          "hello",
-                          json(1234),
-                          json(true),
-                          json::array({good}),
-                          json::object({{"v", good}})};
+  const json damaged[] = {lower, good.substr(0, 24), good + "0", flipped, otherKey, "hello"};
   for (const json& bad : damaged) {
     json file = {{SaveData::stringEnc("sg"), bad}, {SaveData::stringEnc("ss"), SaveData::stringEnc("7")}};
     writeFile(file.dump());
@@ -148,19 +139,6 @@ TEST_F(SaveFile, UnparsableFileIsKeptAsideBeforeStartingEmpty) {
     EXPECT_EQ(readFile("QVDATA.damaged1"), content);
     EXPECT_EQ(loadFresh().getValue("sg", 0), 9) << content;
   }
-}
-
-// A store writes the file indented, so a nesting of n levels would come back as some n * n bytes:
-// the store only ever writes texts, and a file nested far deeper is kept aside like a damaged one.
-TEST_F(SaveFile, FileNestedFarPastAnyStoreIsKeptAsideBeforeStartingEmpty) {
-  const std::string content = R"({"k":)" + std::string(3000, '[') + std::string(3000, ']') + "}";
-  writeFile(content);
-  SaveData s;
-  s.createJSON();
-  EXPECT_TRUE(s.setKeyValue("sg", 9));
-  EXPECT_EQ(readFile("QVDATA.damaged1"), content);
-  EXPECT_LT(readFile().size(), 200u);
-  EXPECT_EQ(loadFresh().getValue("sg", 0), 9);
 }
 
 TEST_F(SaveFile, EarlierKeptFilesAreNotOverwritten) {

@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr int kTop = 184;  // the boxes' top row; the boss stands above it
+constexpr int kTop = 184;  // the boxes' top row
 
 class StagePlay : public ::testing::Test {
  protected:
@@ -74,7 +74,6 @@ class StagePlay : public ::testing::Test {
   void startStage() {
     long seed = seedWithRectangleAtTheTop();
     ASSERT_NE(seed, 0);
-    *data().mainCumberPoint = IntPoint(80, 186);  // a boss standing between the boxes and the rectangle
     srand48(seed);
     scene = Maingame::scene();
     ASSERT_TRUE(scene);

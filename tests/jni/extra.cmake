@@ -1,6 +1,7 @@
 # The Java stand-in host, and a test that embeds a JVM which loads the game's shared library.
-# The test links that library (not the static game libraries), so the test and the JVM reach one
-# copy of the game. A JVM does not run under the sanitizers: the cases are then skipped.
+# The test links the open twin of that library (every symbol visible; not the static game
+# libraries), so the test and the JVM reach one copy of the game. A JVM does not run under the
+# sanitizers: the cases are then skipped.
 find_package(Java 17 REQUIRED COMPONENTS Development)
 include(UseJava)
 file(GLOB_RECURSE qv_java_srcs CONFIGURE_DEPENDS ${path}/java/*.java)
@@ -15,7 +16,7 @@ if(QV_SANITIZE)
   target_compile_definitions(${target} PRIVATE QV_NO_JVM=1)
 else()
   get_filename_component(qv_jvm_dir ${JAVA_JVM_LIBRARY} DIRECTORY)
-  target_link_libraries(${target} PRIVATE qvgame ${JAVA_JVM_LIBRARY})
+  target_link_libraries(${target} PRIVATE qvgame_open ${JAVA_JVM_LIBRARY})
   set_property(TARGET ${target} APPEND PROPERTY BUILD_RPATH ${qv_jvm_dir})
-  target_compile_definitions(${target} PRIVATE QV_HOST_JAR="${qv_host_jar}" QV_GAME_LIBRARY="$<TARGET_FILE:qvgame>")
+  target_compile_definitions(${target} PRIVATE QV_HOST_JAR="${qv_host_jar}" QV_GAME_LIBRARY="$<TARGET_FILE:qvgame_open>")
 endif()

@@ -22,9 +22,18 @@ TEST(JvmHost, SkippedUnderSanitizers) {
 #include "app/in_app_delegator.h"
 #include "app/jni_tasker.h"
 #include "app/url_delegator.h"
+#include "data/data_storage_hub.h"
+#include "data/razi_dode_data.h"
+#include "front/shop_layer.h"
 #include "platform/app/director.h"
 #include "platform/base/log.h"
+#include "platform/base/settings.h"
 #include "platform/host/jni_host.h"
+#include "platform/scene/menu.h"
+#include "platform/storage/files.h"
+#include "platform/storage/user_defaults.h"
+#include "social/fb_connector.h"
+#include "social/fb_jni_helper.h"
 #include "tests/support/answer_recorder.h"
 
 extern "C" jint JNI_OnLoad(JavaVM* vm, void* reserved);
@@ -77,15 +86,21 @@ struct Jvm {
     env->DeleteLocalRef(c);
   }
 
-  void setStatic(const char* field, const char* sig, jobject value) {
+  void setStaticInt(const char* field, int value) {
     jclass c = env->FindClass(kActivity);
+    env->SetStaticIntField(c, env->GetStaticFieldID(c, field, "I"), value);
+    env->DeleteLocalRef(c);
+  }
+
+  void setStatic(const char* field, const char* sig, jobject value, const char* cls = kActivity) {
+    jclass c = env->FindClass(cls);
     env->SetStaticObjectField(c, env->GetStaticFieldID(c, field, sig), value);
     env->DeleteLocalRef(c);
   }
 
   // The calls the stand-in host recorded, in order.
-  std::vector<std::string> hostCalls() {
-    jclass c = env->FindClass(kActivity);
+  std::vector<std::string> hostCalls(const char* cls = kActivity) {
+    jclass c = env->FindClass(cls);
     auto arr = static_cast<jobjectArray>(
         env->CallStaticObjectMethod(c, env->GetStaticMethodID(c, "calls", "()[Ljava/lang/String;")));
     check("calls");
@@ -181,6 +196,56 @@ TEST_F(JvmHostTest, PurchaseDataIsNeverAFormat) {
   EXPECT_EQ(shop.purchases[0].first, "ruby%s%n%d");
 }
 
+TEST_F(JvmHostTest, TheShopIsCreditedOnlyForTheStartedProductThatTheStoreReportsPaid) {
+  char dir[] = "/tmp/qv-jni-shop-XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  pf::Files::shared().setWritablePath(dir);
+  pf::settings::set(pf::settings::kServerBase, "http://127.0.0.1:9");  // the purchase reports go nowhere
+  pf::Director* director = pf::Director::shared();
+  director->runWithScene(pf::Scene::create());
+  frame();
+  RaziDodeData::sharedInstance();  // its first launch writes the first-run values
+  DataStorageHub* hub = DataStorageHub::sharedInstance();
+  hub->setIntegerForKey(kDSH_Key_savedStar, 4);
+  ShopLayer* shop = ShopLayer::create(kShopCode_ruby, nullptr, nullptr, nullptr);
+  ASSERT_NE(shop, nullptr);
+  director->runningScene()->addChild(shop);
+  for (int i = 0; i < 60; ++i) frame();  // the case slides in
+  ASSERT_TRUE(shop->isAccepting());
+  auto buyFirstRow = [&] {
+    jvm().callStatic(kActivity, "clearCalls", "()V");
+    shop->menuAction(shop->rowMenu(0)->children().front());
+    drain();
+    frame();
+  };
+  struct Case {
+    const char* name;
+    const char* answered;  // null: the product asked for
+    int value;
+    int rubies;
+  } cases[] = {
+      {"paid", nullptr, 1, 14},
+      {"failed", nullptr, 0, 14},
+      {"another product", "ruby100", 1, 14},
+      {"paid again", nullptr, 1, 24},
+  };
+  for (const Case& c : cases) {
+    jvm().setStatic("purchaseData", "Ljava/lang/String;", c.answered ? jvm().text(c.answered) : nullptr);
+    jvm().setStaticInt("purchaseValue", c.value);
+    buyFirstRow();
+    ASSERT_EQ(jvm().hostCalls().size(), 1u) << c.name;
+    EXPECT_EQ(jvm().hostCalls()[0].rfind("buyItem|ruby10|", 0), 0u) << c.name;
+    EXPECT_EQ(hub->getIntegerForKey(kDSH_Key_savedStar), c.rubies) << c.name;
+    EXPECT_FALSE(shop->isWaitingForStore()) << c.name;
+    EXPECT_TRUE(shop->isAccepting()) << c.name;
+  }
+  jvm().setStatic("purchaseData", "Ljava/lang/String;", nullptr);
+  jvm().setStaticInt("purchaseValue", 1);
+  director->runningScene()->removeAllChildren();
+  frame();
+  EXPECT_EQ(InAppDelegator::sharedInstance()->pending(), 0u);
+}
+
 TEST_F(JvmHostTest, PriceQuery) {
   struct Case {
     const char* answer;  // null: the host answers null
@@ -257,6 +322,92 @@ TEST_F(JvmHostTest, AThrowingHostMethodAnswersNothingAndLeavesNoException) {
   EXPECT_TRUE(pf::logContains("broken on purpose"));
   EXPECT_EQ(h.call(c, "com.nuvoka.lib.FBConnectorBase", "getUDID", "()Ljava/lang/String;", {}).s,
             "stand-in-udid");
+}
+
+// The social network's answers come from the stand-in's own thread through the three entries.
+struct SocialAnswers : pf::Object {
+  std::vector<nlohmann::json> got;
+  std::thread::id mainThread = std::this_thread::get_id();
+  bool onMainThread = false;
+  void answer(nlohmann::json j) {
+    got.push_back(std::move(j));
+    onMainThread = std::this_thread::get_id() == mainThread;
+  }
+  ~SocialAnswers() override { FBDelegator::getInstance()->removeTarget(this); }
+};
+
+class JvmSocialTest : public JvmHostTest {
+ protected:
+  void SetUp() override {
+    JvmHostTest::SetUp();
+    jvm().callStatic(kConnector, "clearCalls", "()V");
+    pf::UserDefaultStore::shared().useMemory();
+    pf::UserDefaultStore::shared().clear();
+    FBJniHelper::getInstance()->setJNI();
+    FBConnector::get()->myInit();
+  }
+  void drainSocial() { jvm().callStatic(kConnector, "drain", "()V"); }
+  FBSelector sel() { return fbSel(&SocialAnswers::answer); }
+};
+
+TEST_F(JvmSocialTest, ALoginAnsweredFromTheHostsThreadLinksTheAccountOnTheRenderingThread) {
+  SocialAnswers scene;
+  int key = FBConnector::get()->login(&scene, sel());
+  ASSERT_GT(key, 0);
+  EXPECT_EQ(jvm().hostCalls(kConnector), std::vector<std::string>{"fb_login|" + std::to_string(key)});
+  drainSocial();
+  EXPECT_TRUE(scene.got.empty());
+  EXPECT_FALSE(FBConnector::get()->isLogin());
+  frame();
+  ASSERT_EQ(scene.got.size(), 1u);
+  EXPECT_TRUE(scene.onMainThread);
+  EXPECT_EQ(scene.got[0]["user"]["name"], "Ann");
+  EXPECT_TRUE(FBConnector::get()->isLogin());
+  EXPECT_EQ(pf::UserDefaultStore::shared().getString("FBuserID"), "1000777");
+}
+
+TEST_F(JvmSocialTest, AFailedLoginKeepsTheLinkedAccount) {
+  pf::UserDefaultStore::shared().setString("FBuserID", "1000234");
+  jvm().setStatic("loginAnswer", "Ljava/lang/String;", jvm().text("{\"error\":1}"), kConnector);
+  SocialAnswers scene;
+  FBConnector::get()->login(&scene, sel());
+  drainSocial();
+  frame();
+  jvm().setStatic("loginAnswer", "Ljava/lang/String;",
+                  jvm().text("{\"error\":0,\"user\":{\"id\":\"1000777\",\"name\":\"Ann\"}}"), kConnector);
+  ASSERT_EQ(scene.got.size(), 1u);
+  EXPECT_EQ(scene.got[0]["error"], 1);
+  EXPECT_EQ(pf::UserDefaultStore::shared().getString("FBuserID"), "1000234");
+  EXPECT_FALSE(FBConnector::get()->isLogin());
+}
+
+TEST_F(JvmSocialTest, AStreamedScoreListAndARequestToAFriend) {
+  pf::UserDefaultStore::shared().setString("FBuserID", "1000777");
+  FBConnector::get()->setup("205948516174823");
+  jclass str = jvm().env->FindClass("java/lang/String");
+  jobjectArray pieces = jvm().env->NewObjectArray(2, str, nullptr);
+  jvm().env->SetObjectArrayElement(pieces, 0,
+                                   jvm().text(R"({"user":{"id":"1001","name":"Bo"},"score":300})"));
+  jvm().env->SetObjectArrayElement(pieces, 1,
+                                   jvm().text(R"({"user":{"id":"1002","name":"\ud55c"},"score":-1})"));
+  jvm().setStatic("listPieces", "[Ljava/lang/String;", pieces, kConnector);
+  SocialAnswers scene;
+  int scores = FBConnector::get()->getScores(&scene, sel());
+  std::string message = "\xED\x95\x9C has sent you a BRUSH. \xF0\x9F\x8E\xA8";
+  int request = FBConnector::get()->sendRequest("1001", message, "with", &scene, sel());
+  drainSocial();
+  frame();
+  std::vector<std::string> calls = jvm().hostCalls(kConnector);
+  ASSERT_EQ(calls.size(), 2u);
+  EXPECT_EQ(calls[0], "fb_getscores|205948516174823|1000777|" + std::to_string(scores));
+  EXPECT_EQ(calls[1], "fb_sendRequest|1001|" + message + "|with|" + std::to_string(request));
+  ASSERT_EQ(scene.got.size(), 2u);
+  EXPECT_EQ(scene.got[0], nlohmann::json::parse(R"([{"user":{"id":"1001","name":"Bo"},"score":300},
+                                                    {"user":{"id":"1002","name":"\ud55c"},"score":-1}])"));
+  EXPECT_EQ(scene.got[1], nlohmann::json({{"error", 0}, {"id", "1001"}}));
+  EXPECT_EQ(FBDelegator::getInstance()->bufferedLists(), 0u);
+  jvm().setStatic("listPieces", "[Ljava/lang/String;", jvm().env->NewObjectArray(0, str, nullptr),
+                  kConnector);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@ TEST(StartupThroughJni, SkippedUnderSanitizers) {
 #include <vector>
 
 #include "front/title.h"
+#include "front/tutorial.h"
 #include "game_server.h"
 #include "platform/app/director.h"
 #include "platform/base/log.h"
@@ -121,8 +122,9 @@ TEST(StartupThroughJni, TheTitleAsksTheGameServerAndTakesTheTap) {
   java.call(kRenderer, "onDrawFrame", "()V");
   std::vector<std::string> calls = java.hostCalls();
   EXPECT_NE(std::find(calls.begin(), calls.end(), "setAD"), calls.end());
-  // A first launch goes to the tutorial, which the game does not have yet: the title again.
-  EXPECT_TRUE(pf::logContains("Loading: no tutorial scene; going to the title"));
+  // A first launch goes to the tutorial.
+  pf::Scene* s = pf::Director::shared()->runningScene();
+  EXPECT_NE(s && s->childCount() ? dynamic_cast<Tutorial*>(s->children()[0]) : nullptr, nullptr);
   server.stop();
 }
 

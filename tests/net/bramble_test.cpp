@@ -310,6 +310,56 @@ TEST_F(BrambleServer, RenewalThatIsNotOkClearsTheCreationTime) {
   EXPECT_EQ(sink.got[0]["state"], "ok");
 }
 
+// Only a renewal that leaves an identity counts against the one renewal of a batch: after one
+// that did not, or one that a 9999 then undid, the server's next renewal is followed by a re-send
+// and every command gets its own reply. The loopback server renews a token without an identity.
+struct RenewalCase {
+  const char* name;
+  std::vector<Scripted> before;  // answers in place of the server's own, in order
+  std::size_t requests;
+  friend void PrintTo(const RenewalCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class BrambleRenewal : public BrambleServer, public ::testing::WithParamInterface<RenewalCase> {};
+
+TEST_P(BrambleRenewal, EveryCommandGetsItsOwnReply) {
+  server.setTime(1712345678);
+  for (const Scripted& s : GetParam().before) server.queue(s);
+  json log = {{"log", "stage 1"}, {"category", "game_result"}};
+  ASSERT_TRUE(client->command(
+      {CommandParam("timestamp", json::object(), &sink, sink.sel()), CommandParam("writelog", log)}));
+  ASSERT_TRUE(replies(sink, 1));
+  ASSERT_TRUE(drain());
+  EXPECT_EQ(server.requestCount(), GetParam().requests);
+  ASSERT_EQ(sink.got.size(), 1u);
+  EXPECT_EQ(sink.got[0], json({{"param", json::object()}, {"state", "ok"}, {"timestamp", 1712345678}}));
+  EXPECT_EQ(server.logs(), std::vector<json>{log});
+}
+
+INSTANTIATE_TEST_SUITE_P(BrambleServer, BrambleRenewal,
+                         ::testing::Values(
+                             // not ok, the server's renewal, the reply
+                             RenewalCase{"RenewalNotOkThenAGoodOne",
+                                         {Scripted().send(json{{"tokenUpdate", "ok"}, {"state", "error"}})},
+                                         3},
+                             // the server's renewal, 9999, the server's renewal again, the reply
+                             RenewalCase{
+                                 "RenewalThenErrorcode9999",
+                                 {Scripted(), Scripted().send(json{{"state", "error"}, {"errorcode", 9999}})},
+                                 4}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A server that answers every token with a renewal that leaves no identity is not asked for ever:
+// three renewal answers are followed by a re-send, the fourth is delivered.
+TEST_F(BrambleServer, RenewalsThatAreNeverOkEnd) {
+  for (int i = 0; i < 6; ++i) server.queue(Scripted().send(json{{"tokenUpdate", "ok"}, {"state", "error"}}));
+  send("timestamp");
+  ASSERT_TRUE(replies(sink, 1));
+  ASSERT_TRUE(drain());
+  EXPECT_EQ(server.requestCount(), 4u);
+  EXPECT_EQ(sink.got[0], json({{"param", json::object()}}));
+}
+
 // The re-send of a reply that asks for both a renewal and a re-send is the only one: a second
 // batch would reach the server as a third request.
 TEST_F(BrambleServer, RenewalWithErrorcode9999ResendsOnlyOnce) {
@@ -377,6 +427,37 @@ TEST_F(BrambleServer, TwoBatchesOfOneFrameRunOneAfterTheOther) {
   EXPECT_EQ(other.got[0]["state"], "ok");
   EXPECT_EQ(sink.threads[0], std::this_thread::get_id());
   EXPECT_EQ(other.threads[0], std::this_thread::get_id());
+}
+
+// A second setup while a worker is in its exchange (the shared state is made again) must not
+// write the settings the worker reads; under ThreadSanitizer a race fails this test.
+TEST_F(BrambleServer, SetupAgainWhileAnExchangeIsUnderWay) {
+  knownIdentity();
+  EXPECT_TRUE(send("timestamp"));
+  ASSERT_TRUE(client->setup("corvane", kKey, kHostClass, 5));
+  ASSERT_TRUE(replies(sink, 1));
+  EXPECT_EQ(sink.got[0]["state"], "ok");
+  EXPECT_EQ(client->getAppVersion(), 5);
+}
+
+// A batch's time-out runs from its sending: one that waits behind an exchange the server never
+// answers fails when its own time is up, without being sent, while the first is still waiting.
+TEST_F(BrambleServer, BatchWaitingBehindASilentExchangeEndsOnItsOwnTime) {
+  knownIdentity();
+  Sink behind;
+  server.queue(Scripted().hold());
+  EXPECT_TRUE(send("timestamp"));
+  ASSERT_TRUE(server.waitForRequests(1));
+  pf::settings::set(pf::settings::kServerTimeout, "0.3");
+  EXPECT_TRUE(client->command("getrequests", nullptr, &behind, behind.sel()));
+  ASSERT_TRUE(replies(behind, 1));
+  EXPECT_EQ(behind.got[0], networkError(json::object()));
+  EXPECT_TRUE(sink.got.empty()) << "the first exchange is still held";
+  EXPECT_EQ(server.requestCount(), 1u);
+  server.release();
+  ASSERT_TRUE(replies(sink, 1));
+  EXPECT_EQ(sink.got[0]["state"], "ok");
+  EXPECT_EQ(server.requestCount(), 1u);
 }
 
 TEST_F(BrambleServer, WritelogWithoutTargetReachesTheServer) {
@@ -549,17 +630,19 @@ TEST_F(BrambleServer, TheSevenCommandsAgainstTheServerFixture) {
   EXPECT_EQ(sinks[4].got[1]["resultcode"], 880);
 }
 
-// Without setup, or with a key that is not 8 bytes, commands are refused with an error object.
-TEST(BrambleSetup, CommandsBeforeASetupAreRefused) {
+// After a setup with a key that is not 8 bytes (as before any setup) commands are refused with an
+// error object, whatever an earlier setup held.
+TEST(BrambleSetup, CommandsWithoutAGoodSetupAreRefused) {
   pf::UserDefaultStore::shared().useMemory();
   Bramble* client = Bramble::get();
   Sink sink;
   json refused = {{"state", "error"}, {"errorMsg", "client not set up"}, {"errorCode", 1003}};
-  EXPECT_FALSE(client->command("timestamp", nullptr, &sink, sink.sel()));
   for (const char* key : {"", "seven77", "ninechars"}) {
+    ASSERT_TRUE(client->setup("corvane", kKey, kHostClass, 5));
     EXPECT_FALSE(client->setup("corvane", key, kHostClass, 5)) << key;
     EXPECT_FALSE(client->isSetUp());
   }
+  EXPECT_FALSE(client->command("timestamp", nullptr, &sink, sink.sel()));
   EXPECT_FALSE(client->command({CommandParam("timestamp", json::object(), &sink, sink.sel())}));
   ASSERT_EQ(sink.got.size(), 2u);
   EXPECT_EQ(sink.got[0], refused);

@@ -78,20 +78,17 @@ void FieldTest::record(std::initializer_list<HubBlock> blocks) {
   }
 }
 
+void SceneTest::SetUp() {
+  FieldTest::SetUp();
+  Maingame::clearShowMaker() = nullptr;
+  Maingame::resultMaker() = nullptr;
+}
+
 void SceneTest::startPlay(int chapter, int stage) {
   SelectedMapData::sharedInstance()->selectedChapter = chapter;
   SelectedMapData::sharedInstance()->selectedStage = stage;
-  // No enemies are built here, and without a boss the play's first scan would take all ground a
-  // start shape encloses (a bordered shape: the whole field, and the stage is cleared at once). A
-  // boss stand-in on ground the shape leaves empty keeps that scan a plain start.
-  srand48(7);
-  data().initStartRect();
-  IntPoint boss;
-  for (int d = 0; d < 108 && boss.x < 0; ++d)
-    for (int y : {108 + d, 108 - d})
-      if (boss.x < 0 && cell(80, y) == mapEmpty) boss = IntPoint(80, y);
-  data().resetGameData();
-  *data().mainCumberPoint = boss;
+  // The enemy container places the real boss on ground the start shape leaves empty, so the
+  // play's first scan is a plain start.
   srand48(7);
   scene = Maingame::scene();
   ASSERT_TRUE(scene);

@@ -53,6 +53,8 @@ class FieldTest : public GridTest {
 // The whole play scene, its count run out, on a grid the test paints.
 class SceneTest : public FieldTest {
  protected:
+  // A play's end leaves the play on the stage unless a case stands in its next scenes.
+  void SetUp() override;
   // Builds Maingame for chapter 1 stage 1 and runs it until touch is on.
   void startPlay(int chapter = 1, int stage = 1);
   // startPlay, then the cursor on the bottom edge of a wide held box: (25, 20) of x 20..60, y 20..40.

@@ -188,7 +188,9 @@ TEST_P(BurstTest, CoinsPerValue) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, BurstTest,
-                         ::testing::Values(Burst{0, 1, 1}, Burst{30, 30, 30}, Burst{120, 40, 120}));
+                         ::testing::Values(Burst{0, 1, 1}, Burst{30, 30, 30}, Burst{59, 59, 59},
+                                           Burst{60, 30, 60}, Burst{120, 40, 120}),
+                         [](const auto& info) { return "Worth" + std::to_string(info.param.value); });
 
 TEST_F(HudTest, CoinIsGoneAfterSixtyOneFrames) {
   build(1, 2);

@@ -1,4 +1,5 @@
-// Map fragments and the line's chain bomb.
+// Tests play/map_fragment.h and play/path_breaking.h: map fragments and the line's chain bomb.
+#include <algorithm>
 #include <vector>
 
 #include "hud_fixture.h"
@@ -72,6 +73,48 @@ TEST_F(FieldEffectsTest, ChipLeavesPastTheRightEdge) {
   EXPECT_EQ(chips->childCount(), 1u);
   tp.step();
   EXPECT_EQ(chips->childCount(), 0u);
+}
+
+// A chip rises at 3 points a frame and gravity takes 0.3 from that each frame, so it turns at the
+// top and falls until it is below the area.
+TEST_F(FieldEffectsTest, ChipRisesSlowsAndFallsOutUnderGravity) {
+  MapFragmentParent* chips = MapFragmentParent::create();
+  scene->addChild(chips);
+  MapFragment* chip = MapFragment::create({100, 200});
+  chips->addChild(chip);
+  chip->velocity = {0.0f, 3.0f};
+  chip->schedule(pf::sel(&MapFragment::falling));
+  const float ys[] = {203.0f, 205.7f, 208.1f, 210.2f};
+  for (float y : ys) {
+    tp.step();
+    EXPECT_NEAR(chip->position().y, y, 1e-3f);
+  }
+  tp.step(6);  // ten frames: 3.0 + 2.7 + ... + 0.3 = 16.5 points up, then it falls
+  EXPECT_NEAR(chip->position().y, 216.5f, 1e-3f);
+  EXPECT_NEAR(chip->velocity.y, 0.0f, 1e-3f);
+  tp.step(50);  // by frame 60 it would be 180 - 0.3 x 1770 = 351 points below its start
+  EXPECT_EQ(chips->childCount(), 0u);
+}
+
+// A line that branches: from the middle of a cross the fuse takes the neighbours left, down, right
+// and up, in that order, and burns up the upright arm as it does along the row.
+TEST_F(FieldEffectsTest, TheFuseTakesLeftDownRightUpAndBurnsUpward) {
+  for (int x = 38; x <= 42; ++x) data().mapState[x][60] = mapNewLine;
+  for (int y = 58; y <= 64; ++y) data().mapState[40][y] = mapNewLine;
+  *data().zephPoint = IntPoint(100, 100);
+  PathBreakingParent* fuse = PathBreakingParent::create();
+  pf::Ref<PathBreakingParent> keep(fuse);
+  scene->addChild(fuse);
+  fuse->pathChainBomb(IntPoint(40, 60));
+  tp.step();
+  EXPECT_EQ(fuse->visited(), (std::vector<IntPoint>{IntPoint(40, 60), IntPoint(39, 60), IntPoint(40, 59),
+                                                    IntPoint(41, 60), IntPoint(40, 61)}));
+  tp.step(20);
+  std::vector<pf::Point> bombs;
+  for (pf::Node* n : scene->children())
+    if (dynamic_cast<PathBreaking*>(n)) bombs.push_back(n->position());
+  EXPECT_EQ(bombs.size(), 11u);  // every cell of the cross once
+  EXPECT_NE(std::find(bombs.begin(), bombs.end(), pf::Point{79, 127}), bombs.end());  // (40, 64)
 }
 
 // A straight new line x 10..20 on row 50; the cursor at its right end.

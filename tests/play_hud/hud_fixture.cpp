@@ -43,7 +43,8 @@ void HudTest::SetUp() {
   hub().setIntegerForKey(kDSH_Key_savedGold, 1000);
   hub().setIntegerForKey(kDSH_Key_brushCount, 2);
   rec = pf::Ref<HubRecorder>(new HubRecorder);
-  rec->release();  // the Ref keeps the one reference
+  rec->release();                                  // the Ref keeps the one reference
+  GameData::sharedGameData()->isPlayOver = false;  // a case's end of play is the play's, not the next case's
 }
 
 void HudTest::TearDown() {

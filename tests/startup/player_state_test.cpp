@@ -12,6 +12,7 @@
 #include "platform/scene/labels.h"
 #include "platform/scene/sprite.h"
 #include "platform/storage/user_defaults.h"
+#include "platform/sys/device.h"
 #include "startup_fixture.h"
 
 namespace {
@@ -344,3 +345,53 @@ TEST_F(PlayerState, GoldAndRubiesReachTheirLabels) {
 }
 
 }  // namespace
+
+// Every loading picture with its hint, as the player sees them in English.
+TEST_F(PlayerState, EachLoadingPictureWithItsHint) {
+  pf::setDeviceLanguage("en");
+  struct Row {
+    int type;
+    const char* picture;
+    const char* hint;
+  } rows[] = {
+      {1, "loadingimg_specialMap.png", "A special image appears in every chapter."},
+      {2, "loadingimg_control1.png",
+       "If you want to draw a thin line, gesture inthe opposite direction as you’re moving."},
+      {3, "loadingimg_control2.png",
+       "If you want to draw from the corner, gesture again inthe relevant direction onceyou are close "
+       "to the corner."},
+      {4, "loadingimg_facebook1.png", "If you log in to Facebook, you can see your friends’ scores."},
+      {5, "loadingimg_facebook2.png",
+       "If you invite your friends, you can earn brushes. You can send one invite per person per day."},
+      {6, "loadingimg_facebook3.png", "You can check the brushes your friends sent you here."},
+      {7, "loadingimg_item1.png", "Easy Attack Property: When you acquire an area, you attack more."},
+      {8, "loadingimg_item2.png", "Starting Area Increase: You start the game from a wider area."},
+      {9, "loadingimg_item3.png",
+       "Block Status Defects: You block attacksby the boss. Attacks that can be blocked: fainting, "
+       "sleeping, freezing, confusion"},
+      {10, "loadingimg_item4.png",
+       "Increase speed: When you get this item, your speed doubles for 5 seconds."},
+      {11, "loadingimg_item5.png", "Silence: When you get this item, the boss cannot attack for 20 seconds."},
+      {12, "loadingimg_item6.png",
+       "Decreasing speed: When you get this item, the enemies’ movement speed is cut in halffor 20 "
+       "seconds."},
+      {13, "loadingimg_elementalPresentation1.png",
+       "If you select a property, an attack skill that matches the relevant property will come out "
+       "during the game."},
+      {14, "loadingimg_elemental.png", "property"},
+      {15, "loadingimg_facebookLoginReward.png",
+       "If you log into your Facebook account now, you will receive 5 more BRUSH."},
+  };
+  RaziDodeData* state = RaziDodeData::sharedInstance();
+  for (const Row& row : rows) {
+    SCOPED_TRACE(testing::Message() << "type " << row.type);
+    state->loadingImgType = row.type;
+    pf::Sprite* picture = state->getLoadingImg();
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->texture()->key(), row.picture);
+    ASSERT_EQ(picture->childCount(), 1u);
+    auto* hint = dynamic_cast<pf::TrueTypeLabel*>(picture->children()[0]);
+    ASSERT_NE(hint, nullptr);
+    EXPECT_EQ(hint->string(), row.hint);
+  }
+}

@@ -9,6 +9,7 @@
 #include "data/selected_map_data.h"
 #include "front/loading.h"
 #include "front/title.h"
+#include "front/tutorial.h"
 #include "net/bramble.h"
 #include "platform/base/log.h"
 #include "platform/scene/labels.h"
@@ -73,9 +74,8 @@ TEST_F(TitleScene, TakesNoTapBeforeTheAnswerAndOneOfTwoQuickTaps) {
   ASSERT_NE(tp.director().pendingScene(), nullptr);
   tp.step();
   EXPECT_NE(tp.director().runningScene(), scene);
-  // No server time when the title was built: the tutorial, which the game does not have yet.
-  EXPECT_TRUE(pf::logContains("Loading: no tutorial scene; going to the title"));
-  EXPECT_NE(runningLayer<Title>(), nullptr);
+  // No server time when the title was built: the tutorial, directly.
+  EXPECT_NE(runningLayer<Tutorial>(), nullptr);
 }
 
 TEST_F(TitleScene, BlinksEveryThirtyFramesOnceTappable) {

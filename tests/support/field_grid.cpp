@@ -9,6 +9,7 @@ void PrintTo(const IntPoint& p, std::ostream* os) {
 void GridTest::SetUp() {
   platform.director().setContentScaleFactor(2.0f);
   data().resetGameData();
+  data().isPlayOver = false;
 }
 
 void GridTest::TearDown() {

@@ -19,6 +19,8 @@ public class QVActivityBase {
     // What the host answers; tests set these.
     public static volatile String priceAnswer = "";
     public static volatile int purchaseValue = 1;
+    // The product id the store answers with; null: the one that was asked for.
+    public static volatile String purchaseData = null;
 
     public static Object getActivity() {
         return activity;
@@ -67,7 +69,8 @@ public class QVActivityBase {
     public void buyItem(String productId, int key) {
         record("buyItem|" + productId + "|" + key);
         int value = purchaseValue;
-        ui.execute(() -> QVInAppBase.sendInAppData(productId, value, key));
+        String data = purchaseData != null ? purchaseData : productId;
+        ui.execute(() -> QVInAppBase.sendInAppData(data, value, key));
     }
 
     public String getPrice(String productIds) {
