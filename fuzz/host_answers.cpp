@@ -1,7 +1,8 @@
-// The host's answers: a byte string becomes a sequence of dialogs, purchases and URL requests
-// opened by three owners, answers to them through the entries' own road (posted to the
-// rendering thread, texts arriving as UTF-16), answers nobody asked for, and owners leaving.
-// A model of the open requests says who must hear each answer; any difference aborts.
+// The host's answers: a byte string becomes a sequence of dialogs, purchases, URL requests and
+// social-network requests opened by three owners, answers to them through the entries' own road
+// (posted to the rendering thread, texts arriving as UTF-16), streamed lists piece by piece,
+// answers nobody asked for, and owners leaving. A model of the open requests says who must hear
+// each answer and what a social answer must look like; any difference aborts.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdint>
@@ -20,6 +21,9 @@
 #include "platform/base/log.h"
 #include "platform/host/jni_host.h"
 #include "platform/testing/test_platform.h"
+#include "social/fb_connector.h"
+#include "social/fb_delegator.h"
+#include "social/social_text.h"
 #include "tests/support/answer_recorder.h"
 
 extern "C" void Java_com_nuvoka_lib_QVActivityBase_alertAction(JNIEnv*, jobject, jint tag, jint button);
@@ -57,10 +61,29 @@ struct World {
 
 World* world;
 
+// An owner: the host bridge's answers, and the social network's.
+class Owner : public AnswerRecorder {
+ public:
+  void social(nlohmann::json answer) { socials.push_back(std::move(answer)); }
+  std::vector<nlohmann::json> socials;
+};
+
 // What the model expects each owner to have heard.
 struct Heard {
-  size_t alerts = 0, purchases = 0, urls = 0;
+  size_t alerts = 0, purchases = 0, urls = 0, socials = 0;
 };
+
+// A social answer: often a well-formed one with fuzzed members, else any text.
+std::string socialText(FuzzedDataProvider& in) {
+  if (in.ConsumeBool()) return in.ConsumeRandomLengthString(64);
+  nlohmann::json a = nlohmann::json::object();
+  if (in.ConsumeBool()) a["error"] = in.ConsumeBool() ? 0 : in.ConsumeIntegral<int>();
+  if (in.ConsumeBool()) a["id"] = in.ConsumeRandomLengthString(12);
+  if (in.ConsumeBool())
+    a["user"] = {{"id", in.ConsumeBool() ? std::string("1000") : in.ConsumeRandomLengthString(12)},
+                 {"name", in.ConsumeRandomLengthString(24)}};
+  return a.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
 
 std::u16string utf16(FuzzedDataProvider& in) {
   size_t n = in.ConsumeIntegralInRange<size_t>(0, 24);
@@ -84,7 +107,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   InAppDelegator* shop = InAppDelegator::sharedInstance();
   URLDelegator* urls = URLDelegator::sharedInstance();
 
-  AnswerRecorder owners[kOwners];
+  FBDelegator* social = FBDelegator::getInstance();
+  Owner owners[kOwners];
   bool present[kOwners] = {true, true, true};
   Heard expected[kOwners];
   struct Dialog {
@@ -93,6 +117,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   };
   std::deque<Dialog> dialogs;           // opening order
   std::map<int, int> purchases, pages;  // key -> owner
+  struct SocialRequest {
+    int owner;
+    std::string friendId;  // empty: not a request to a friend
+    bool started = false;  // a list whose "start" came
+  };
+  std::map<int, SocialRequest> socials;
   const size_t dialogsBefore = alerts->openDialogs();
 
   auto check = [&](int step) {
@@ -106,6 +136,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (alerts->openDialogs() != dialogsBefore + dialogs.size()) fault("open dialogs differ", step);
     if (shop->pending() != purchases.size()) fault("pending purchases differ", step);
     if (urls->pending() != pages.size()) fault("pending URL answers differ", step);
+    for (int o = 0; o < kOwners; ++o)
+      if (owners[o].socials.size() != expected[o].socials)
+        fault("a social answer reached the wrong owner", step);
+    if (social->pending() != socials.size()) fault("pending social answers differ", step);
+  };
+  // What an owner was just handed by a single or login answer.
+  auto checkAnswer = [&](const nlohmann::json& a, const SocialRequest& r, bool login, int step) {
+    if (!a.is_object() || !a.contains("error") || !a["error"].is_number_integer())
+      fault("a social answer without an integer error", step);
+    if (!login && !r.friendId.empty() && a.value("id", std::string()) != r.friendId)
+      fault("a request answer that does not name its friend", step);
+    if (login && FBDelegator::succeeded(a)) {
+      std::string id = a["user"].value("id", std::string());
+      if (!social::isValidId(id) || FBConnector::get()->userID() != id)
+        fault("a login took no valid id", step);
+    }
   };
   auto anyKey = [&](const std::map<int, int>& open, int last) {
     if (!open.empty() && in.ConsumeBool()) {
@@ -119,7 +165,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (int step = 0; in.remaining_bytes() > 0 && step < 64; ++step) {
     int o = in.ConsumeIntegralInRange<int>(0, kOwners - 1);
     AnswerRecorder* owner = present[o] ? &owners[o] : nullptr;
-    switch (in.ConsumeIntegralInRange<int>(0, 9)) {
+    switch (in.ConsumeIntegralInRange<int>(0, 12)) {
       case 0: {  // a dialog
         int tag = in.ConsumeIntegralInRange<int>(0, 3);
         std::string title = in.ConsumeRandomLengthString(16), text = in.ConsumeRandomLengthString(16);
@@ -200,6 +246,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
           if (d.owner == o) d.owner = -1;
         std::erase_if(purchases, [o](const auto& e) { return e.second == o; });
         std::erase_if(pages, [o](const auto& e) { return e.second == o; });
+        social->removeTarget(&owners[o]);
+        std::erase_if(socials, [o](const auto& e) { return e.second.owner == o; });
         break;
       }
       case 8: {  // a price text
@@ -216,19 +264,75 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       case 9:  // frames pass
         world->platform.step(in.ConsumeIntegralInRange<int>(1, 3));
         break;
+      case 10: {  // a social request: a plain one, or one to a friend
+        if (!owner) break;
+        std::string friendId = in.ConsumeBool() ? in.ConsumeRandomLengthString(8) : std::string();
+        int key = social->addDeleSel(owner, fbSel(&Owner::social), friendId);
+        if (key <= 0 || socials.count(key)) fault("a social request got no fresh key", key);
+        socials[key] = {o, friendId};
+        break;
+      }
+      case 11: {  // the host's single or login answer, as its entries post them
+        auto it = socials.empty() || in.ConsumeBool() ? socials.end() : socials.begin();
+        if (it != socials.end()) std::advance(it, in.ConsumeIntegralInRange<size_t>(0, socials.size() - 1));
+        int key = it != socials.end() ? it->first : in.ConsumeIntegralInRange<int>(-2, social->lastKey() + 2);
+        bool login = in.ConsumeBool();
+        std::string text = pf::utf16ToUtf8(pf::utf8ToUtf16(socialText(in)));
+        if (login)
+          FBDelegator::postLoginInfo(text, key);
+        else
+          FBDelegator::postSingleData(text, key);
+        world->platform.step();
+        if (auto r = socials.find(key); r != socials.end()) {
+          ++expected[r->second.owner].socials;
+          if (owners[r->second.owner].socials.size() == expected[r->second.owner].socials)
+            checkAnswer(owners[r->second.owner].socials.back(), r->second, login, step);
+          socials.erase(r);
+        }
+        break;
+      }
+      case 12: {  // a streamed list: "start", pieces, "end"
+        auto it = socials.empty() || in.ConsumeBool() ? socials.end() : socials.begin();
+        if (it != socials.end()) std::advance(it, in.ConsumeIntegralInRange<size_t>(0, socials.size() - 1));
+        int key = it != socials.end() ? it->first : in.ConsumeIntegralInRange<int>(-2, social->lastKey() + 2);
+        int part = in.ConsumeIntegralInRange<int>(0, 3);
+        std::string text = part == 0 ? "start" : part == 1 ? "end" : socialText(in);
+        FBDelegator::postArrayData(text, key);
+        world->platform.step();
+        if (auto r = socials.find(key); r != socials.end()) {
+          if (part == 0) r->second.started = true;
+          if (part == 1) {
+            Owner& heard = owners[r->second.owner];
+            ++expected[r->second.owner].socials;
+            if (heard.socials.size() == expected[r->second.owner].socials) {
+              const nlohmann::json& list = heard.socials.back();
+              if (!list.is_array() || list.size() > 500)
+                fault("a list that is no array of at most 500", step);
+              for (const nlohmann::json& piece : list)
+                if (!piece.is_object()) fault("a list piece that is no object", step);
+            }
+            socials.erase(r);
+          }
+        }
+        break;
+      }
     }
     check(step);
   }
 
   // The owners leave; their dialogs are still answered once, so nothing reaches a later run.
-  for (AnswerRecorder& owner : owners) {
+  for (Owner& owner : owners) {
     alerts->removeTarget(&owner);
     shop->removeTarget(&owner);
     urls->removeTarget(&owner);
+    social->removeTarget(&owner);
   }
   for (const Dialog& d : dialogs) alerts->doAction(d.tag, 0);
-  if (alerts->openDialogs() != dialogsBefore || shop->pending() != 0 || urls->pending() != 0)
-    fault("requests left behind", 0);
+  if (alerts->openDialogs() != dialogsBefore || shop->pending() != 0 || urls->pending() != 0 ||
+      social->pending() != 0 || social->bufferedLists() != 0)
+    fault("requests left behind: dialogs, purchases, URLs, social, social lists",
+          static_cast<int>(10000 * (alerts->openDialogs() - dialogsBefore) + 1000 * shop->pending() +
+                           100 * urls->pending() + 10 * social->pending() + social->bufferedLists()));
   pf::clearLogRecords();
   return 0;
 }
