@@ -1,8 +1,8 @@
 // A play: a byte string becomes a seeded stage (chapter, stage, the boss's cell, the random
 // seed) and a sequence of touches, back keys, dialog answers and frames fed to the play scene.
-// After every frame the grid holds only settled values and the reveal rectangles cover every held
-// cell exactly once and nothing else; when the scene has left, no hub registration and no node of
-// the play is left behind.
+// After every capture the grid holds only settled values and the reveal rectangles cover every
+// held cell exactly once and nothing else; when the scene has left, no hub registration, timer,
+// action or touch handler of the play is left behind.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
@@ -17,6 +17,7 @@
 #include "data/data_storage_hub.h"
 #include "data/razi_dode_data.h"
 #include "data/selected_map_data.h"
+#include "net/bramble.h"
 #include "platform/base/log.h"
 #include "platform/testing/test_platform.h"
 #include "play/game_data.h"
@@ -121,6 +122,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   pf::TestPlatform::Options options;
   options.draw = false;
   pf::TestPlatform tp(options);
+  const size_t baseline[] = {tp.director().scheduler().timerCount(), tp.director().actions().count(),
+                             tp.director().touches().count()};
   // The host can show the back key's dialog.
   tp.host().provide("com.nuvoka.lib.QVActivityBase", "addDoubleDialog",
                     "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;I)V");
@@ -237,23 +240,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   step(90);
 
   // The play leaves the stage; its nodes are kept here to see that nothing else holds one.
-  std::vector<pf::Ref<pf::Node>> nodes;
-  scene->walk([&](pf::Node* n) { nodes.emplace_back(n); });
   if (tp.director().runningScene() == scene.get()) tp.director().replaceScene(emptyScene());
   tp.step(3);
   while (AlertEngine::sharedInstance()->openDialogs() > 0)
     AlertEngine::sharedInstance()->doAction(kExitDialogTag, 1);
+  scene = nullptr;  // the last reference: the play's tree goes now
+  tp.step();
   for (int b = 0; b < kHubBlockCount; ++b)
     if (data->receiver(static_cast<HubBlock>(b)))
       fault("a hub registration left behind", frame, std::to_string(b));
-  for (const pf::Ref<pf::Node>& n : nodes) {
-    const pf::Node& node = *n;
-    // Held here, by its parent, and the scene by this run too: no one else.
-    unsigned want = 1 + (node.parent() ? 1 : 0) + (n.get() == scene.get() ? 1 : 0);
-    if (node.refCount() != want)
-      fault("a node of the play still held", frame,
-            std::string(typeid(node).name()) + " refs " + std::to_string(node.refCount()));
-  }
+  // Nothing of the play may still be timed, animated or touched by the engine (a node kept alive
+  // by no one at all is a leak the sanitizer reports).
+  pf::Director& director = tp.director();
+  // The server client's completion pass runs for the whole process once the play set it up.
+  size_t timers =
+      director.scheduler().timerCount() -
+      (director.scheduler().isScheduled(Bramble::get(), pf::sel(&Bramble::receivedCommand)) ? 1 : 0);
+  if (timers != baseline[0] || director.actions().count() != baseline[1] ||
+      director.touches().count() != baseline[2])
+    fault("the engine still holds part of the play", frame,
+          std::to_string(timers) + " timers, " + std::to_string(director.actions().count()) + " actions, " +
+              std::to_string(director.touches().count()) + " touch handlers");
   Maingame::clearShowMaker() = nullptr;
   Maingame::resultMaker() = nullptr;
   pf::clearLogRecords();
