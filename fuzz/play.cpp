@@ -240,7 +240,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   step(90);
 
   // The play leaves the stage; its nodes are kept here to see that nothing else holds one.
-  if (tp.director().runningScene() == scene.get()) tp.director().replaceScene(emptyScene());
+  // Whatever the play went on to (a result, the loading scene of a way home) leaves as well.
+  tp.director().replaceScene(emptyScene());
   tp.step(3);
   while (AlertEngine::sharedInstance()->openDialogs() > 0)
     AlertEngine::sharedInstance()->doAction(kExitDialogTag, 1);

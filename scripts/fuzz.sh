@@ -53,7 +53,7 @@ run() {
   mkdir -p "$crashes"
   if [ "$mode" = smoke ]; then
     work=$(mktemp -d)
-    "$bin" -runs="$smokeRuns" -print_funcs=0 -print_final_stats=1 -artifact_prefix="$crashes/" \
+    "$bin" -runs="$smokeRuns" -seed=1 -print_funcs=0 -print_final_stats=1 -artifact_prefix="$crashes/" \
       "$work" "$seeds" >"$logs/$n.log" 2>&1
     local rc=$?
     rm -rf "$work"
