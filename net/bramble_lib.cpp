@@ -152,8 +152,19 @@ void replaceString(std::string& text, const std::string& from, const std::string
 }
 
 nlohmann::json StringToJsonObject(const std::string& text) {
-  nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-  return j.is_object() ? j : nlohmann::json::object();
+  // The server's replies nest a few levels; every copy of a value recurses through its nesting
+  // (each callback gets one), so a text nested deeper holds no usable object.
+  constexpr int kMaxDepth = 64;
+  bool tooDeep = false;
+  nlohmann::json j = nlohmann::json::parse(
+      text,
+      [&](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
+        tooDeep = tooDeep || depth > kMaxDepth;
+        return !tooDeep;
+      },
+      false);
+  if (tooDeep || !j.is_object()) return nlohmann::json::object();
+  return j;
 }
 
 std::string JsonObjectToString(const nlohmann::json& object) {

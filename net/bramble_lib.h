@@ -48,7 +48,7 @@ std::string BRCreateToken(const std::string& f1, const std::string& f2, const st
 // Replaces every occurrence of from, left to right, in place. An empty from changes nothing.
 void replaceString(std::string& text, const std::string& from, const std::string& to);
 
-// A text holding no JSON object gives an empty object. Never throws.
+// A text holding no JSON object, or one nested past 64 levels, gives an empty object. Never throws.
 nlohmann::json StringToJsonObject(const std::string& text);
 std::string JsonObjectToString(const nlohmann::json& object);
 

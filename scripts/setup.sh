@@ -9,6 +9,7 @@ packages=(
   nettle-dev nlohmann-json3-dev libcurl4-openssl-dev libcpp-httplib-dev libutfcpp-dev libpng-dev libjpeg-dev
   openjdk-17-jdk-headless openssl ca-certificates
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev fonts-dejavu-core xvfb xauth
+  clang libclang-rt-dev llvm
 )
 
 missing=()

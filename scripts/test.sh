@@ -35,4 +35,9 @@ export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
 cmake -S . -B build/tsan "${gen[@]}" -DCMAKE_BUILD_TYPE=Debug -DQV_SANITIZE=thread -DQV_BENCH=OFF >/dev/null
 cmake --build build/tsan -j "$jobs"
 ctest --test-dir build/tsan -j "$jobs" --output-on-failure --no-tests=error
+
+# The libFuzzer harnesses of fuzz/ (their own clang build), each a short fixed run from its
+# seed corpus; long campaigns are scripts/fuzz.sh --time.
+echo "== fuzz harnesses (smoke runs)"
+bash scripts/fuzz.sh --smoke
 echo "== all tests passed"

@@ -61,6 +61,8 @@ FBDelegator::DeleSel FBDelegator::getDeleSel(int key) const {
 FBDelegator::DeleSel FBDelegator::take(int key) {
   DeleSel d = getDeleSel(key);
   delegates.erase(key);
+  // A list still being streamed under this key has nobody left to go to.
+  listBuffer.erase(std::to_string(key));
   return d;
 }
 

@@ -178,6 +178,18 @@ TEST(BrambleText, StringToJsonObjectGivesAnEmptyObjectForNonObjects) {
   for (const Row& r : rows) EXPECT_EQ(StringToJsonObject(r.text), r.want) << r.text;
 }
 
+// The client copies each reply into its callbacks, and a copy recurses through the nesting.
+TEST(BrambleText, StringToJsonObjectRefusesNestingFarPastAnyReply) {
+  auto nested = [](int levels) {
+    return R"({"a":)" + std::string(levels, '[') + std::string(levels, ']') + "}";
+  };
+  using nlohmann::json;
+  EXPECT_EQ(StringToJsonObject(nested(3)), json({{"a", json::array({json::array({json::array()})})}}));
+  EXPECT_EQ(StringToJsonObject(nested(1000)), json::object());
+  EXPECT_EQ(StringToJsonObject(R"({"a":{"b":{"c":{"d":1}}},"e":2})"),
+            json({{"a", {{"b", {{"c", {{"d", 1}}}}}}}, {"e", 2}}));
+}
+
 TEST(BrambleText, WriterSortsMembersAndSurvivesInvalidUtf8) {
   nlohmann::json o = {{"p", {{"log", "ruby10"}, {"category", "buy"}}}, {"a", "writelog"}};
   EXPECT_EQ(JsonObjectToString(o), R"({"a":"writelog","p":{"category":"buy","log":"ruby10"}})");

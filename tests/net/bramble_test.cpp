@@ -214,6 +214,10 @@ TEST_F(BrambleServer, MissingOrOddMembersHoldOnlyParam) {
       {"member 1 not an object", Scripted().send(json{{"0", {{"state", "ok"}}}, {"1", 5}, {"state", "ok"}})},
       {"not json", Scripted().raw(server.seal("this is no json"))},
       {"json array", Scripted().raw(server.seal("[1,2,3]"))},
+      // Every copy of a value recurses through its nesting, and each reply is copied to its callback.
+      {"member nested a million deep",
+       Scripted().raw(
+           server.seal(R"({"0":{"a":)" + std::string(1000000, '[') + std::string(1000000, ']') + "}}"))},
   };
   Sink other;
   for (const Row& r : rows) {

@@ -365,6 +365,26 @@ TEST_F(Bridge, AWithdrawnListIsFreedAndItsEndCallsNothing) {
   EXPECT_EQ(dele()->bufferedLists(), 0u);
 }
 
+// A list's key answered by a single or a login answer has nobody left to hand the list to: its
+// buffer goes with the registration, whatever pieces still come.
+TEST_F(Bridge, AListWhoseKeyIsAnsweredOnceLeavesNoBufferBehind) {
+  for (bool login : {false, true}) {
+    Answers a;
+    int key = fb()->getScores(&a, a.sel());
+    dele()->sendFBArrayData("start", key);
+    dele()->sendFBArrayData(scorePiece("1", "A", 10).dump(), key);
+    if (login)
+      dele()->sendFBLoginInfo(R"({"error":1})", key);
+    else
+      dele()->sendFBSingleData(R"({"error":0})", key);
+    ASSERT_EQ(a.got.size(), 1u) << login;
+    dele()->sendFBArrayData(scorePiece("2", "B", 20).dump(), key);
+    EXPECT_EQ(dele()->bufferedLists(), 0u) << login;
+    dele()->sendFBArrayData("end", key);
+    EXPECT_EQ(a.got.size(), 1u) << login;
+  }
+}
+
 TEST_F(Bridge, PiecesWithIdsThatAreNotValidAreLeftOut) {
   Answers a;
   int key = fb()->getRequests(&a, a.sel());
