@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "data/save_data.h"
 #include "data/selected_map_data.h"
 #include "platform/scene/node.h"
 
@@ -38,10 +39,16 @@ int HubRecorder::count(const std::string& entry) const {
 }
 
 void HudTest::SetUp() {
-  // A save that has seen the server: the shared state asks it nothing.
+  // Each case's own empty save (the store lives for the process; the writable folder is this
+  // case's), one that has seen the server: the shared state asks it nothing.
+  SaveData::sharedObject()->createJSON();
   hub().setBoolForKey(kDSH_Key_notFirstExecute, true);
   hub().setIntegerForKey(kDSH_Key_savedGold, 1000);
   hub().setIntegerForKey(kDSH_Key_brushCount, 2);
+  state().brushCount = 2;
+  GameData::sharedGameData()->resetGameData();
+  state().setGameStart();
+  state().showHardOpenNotice = false;  // a one-shot notice another case raised
   rec = pf::Ref<HubRecorder>(new HubRecorder);
   rec->release();                                  // the Ref keeps the one reference
   GameData::sharedGameData()->isPlayOver = false;  // a case's end of play is the play's, not the next case's
