@@ -96,6 +96,8 @@ void TestPlatform::removeServices() {
 }
 
 TestPlatform::~TestPlatform() {
+  // A worker of this case (a server exchange, a picture) may still use the host and the director.
+  waitForDetachedThreads(std::chrono::seconds(10));
   Director::resetShared();
   ReleasePool::drain();
   for (auto& fn : teardown_) fn();

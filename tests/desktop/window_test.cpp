@@ -226,6 +226,8 @@ TEST_F(Window, WithoutADisplayTheRunStaysHeadless) {
 TEST_F(Window, ShowsTheTitleAndAPlayWhereTheGridSays) {
 #ifndef QV_WITH_WINDOW
   GTEST_SKIP() << "this build has no desktop window (SDL2 was not found; scripts/setup.sh installs it)";
+#elif defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "the windowed run is too slow under ThreadSanitizer; the plain and address passes run it";
 #else
   std::string xvfb = findOnPath("Xvfb");
   if (xvfb.empty()) GTEST_SKIP() << "Xvfb is not installed (scripts/setup.sh installs it): no window test";
