@@ -38,6 +38,10 @@ struct Kind {
   const char* kind;  // null: none
 };
 
+void PrintTo(const Kind& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class KindTest : public AutoTest, public ::testing::WithParamInterface<Kind> {};
 
 TEST_P(KindTest, TheStageHasItsChaptersKind) {
@@ -67,6 +71,10 @@ struct Timing {
   int interval;
   std::size_t children;  // what one shot adds to the attacker
 };
+
+void PrintTo(const Timing& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class TimingTest : public AutoTest, public ::testing::WithParamInterface<Timing> {};
 

@@ -45,6 +45,10 @@ struct Crash {
   std::vector<int> shown;
 };
 
+void PrintTo(const Crash& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class CrashTest : public EmotionTest, public ::testing::WithParamInterface<Crash> {};
 
 TEST_P(CrashTest, TheEndOfACrashActionReactsToItsCells) {

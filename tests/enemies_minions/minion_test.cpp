@@ -18,6 +18,10 @@ struct Capture {
   int kind;
 };
 
+void PrintTo(const Capture& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class CaptureTest : public MinionTest, public ::testing::WithParamInterface<Capture> {};
 
 TEST_P(CaptureTest, AnEnclosedMinionSendsItsVolleyAndLeaves) {
@@ -81,6 +85,10 @@ struct Hit {
   float damage;
   int lifeAfter;  // 0: the minion is gone
 };
+
+void PrintTo(const Hit& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class HitTest : public MinionTest, public ::testing::WithParamInterface<Hit> {};
 

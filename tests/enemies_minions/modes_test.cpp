@@ -46,6 +46,10 @@ struct Disc {
   int cells;
 };
 
+void PrintTo(const Disc& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class DiscTest : public ::testing::TestWithParam<Disc> {};
 
 TEST_P(DiscTest, TheDiscCoversItsCellsOnceEach) {

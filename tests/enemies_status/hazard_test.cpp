@@ -159,6 +159,10 @@ struct ReachCase {
   bool kills;
 };
 
+void PrintTo(const ReachCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class PillarReachTest : public HazardTest, public ::testing::WithParamInterface<ReachCase> {};
 
 TEST_P(PillarReachTest, APillarKillsOnlyWithinTenPoints) {

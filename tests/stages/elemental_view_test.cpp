@@ -70,6 +70,10 @@ struct HexCase {
   std::vector<std::string> shown;  // empty, life, fire, water, wind, lightning, plasma
 };
 
+void PrintTo(const HexCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class Hexagon : public Elemental, public ::testing::WithParamInterface<HexCase> {};
 
 TEST_P(Hexagon, EachElementIsOpenLockedOrShowsWhatItNeeds) {
@@ -204,6 +208,10 @@ struct HintCase {
   int chapter;
   int element;
 };
+
+void PrintTo(const HintCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class Hint : public Elemental, public ::testing::WithParamInterface<HintCase> {};
 

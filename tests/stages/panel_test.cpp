@@ -51,6 +51,10 @@ struct SwipeCase {
   int after;  // from view 1
 };
 
+void PrintTo(const SwipeCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class PanelSwipe : public Panel, public ::testing::WithParamInterface<SwipeCase> {};
 
 TEST_P(PanelSwipe, OnlyAMoveOfMoreThanFiftyPointsSwitches) {
@@ -71,6 +75,10 @@ struct BandCase {
   float y;
   bool switches;
 };
+
+void PrintTo(const BandCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class PanelBand : public Panel, public ::testing::WithParamInterface<BandCase> {};
 
@@ -191,6 +199,10 @@ struct PreviewCase {
   const char* minion;
   const char* second;
 };
+
+void PrintTo(const PreviewCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class PreviewPictures : public Panel, public ::testing::WithParamInterface<PreviewCase> {};
 

@@ -20,6 +20,10 @@ struct RowCase {
   std::vector<int> codes;
 };
 
+void PrintTo(const RowCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class PetRows : public ::testing::TestWithParam<RowCase> {};
 
 TEST_P(PetRows, SlotsThenEmptiesThenTheAddRow) {

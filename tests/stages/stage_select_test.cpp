@@ -56,6 +56,10 @@ struct PictureCase {
   const char* file;
 };
 
+void PrintTo(const PictureCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class StagePictures : public ::testing::TestWithParam<PictureCase> {};
 
 TEST_P(StagePictures, FileByChapterStageAndLock) {
@@ -187,6 +191,10 @@ struct NoticeCase {
   bool notice;
 };
 
+void PrintTo(const NoticeCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class GalleryNotice : public StageSelect, public ::testing::WithParamInterface<NoticeCase> {};
 
 TEST_P(GalleryNotice, ShownAfterTheBrushIsSpentOnPictureStagesBelowThreeStars) {
@@ -244,6 +252,10 @@ struct RefusalCase {
   bool chapterTwoOpened;
   std::string dialog;
 };
+
+void PrintTo(const RefusalCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class StartRefused : public StageSelect, public ::testing::WithParamInterface<RefusalCase> {};
 

@@ -19,6 +19,10 @@ struct BurstCase {
   int frames;
 };
 
+void PrintTo(const BurstCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class BurstTest : public WeaponTest, public ::testing::WithParamInterface<BurstCase> {};
 
 TEST_P(BurstTest, CreditsAtOnceAndShowsItsCoinsOverAsManyFramesAsGold) {
@@ -80,6 +84,10 @@ struct DepthCase {
   const char* name;
   int degrees, depth;
 };
+
+void PrintTo(const DepthCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class DepthTest : public ::testing::TestWithParam<DepthCase> {};
 

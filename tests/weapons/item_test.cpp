@@ -51,6 +51,10 @@ struct BudgetCase {
   float budget;
 };
 
+void PrintTo(const BudgetCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class BudgetTest : public ::testing::TestWithParam<BudgetCase> {};
 
 TEST_P(BudgetTest, GrowsWithTheLevel) {
@@ -112,6 +116,10 @@ struct StormCase {
   int ticks;
   int endFrom, endTo;  // storm frames
 };
+
+void PrintTo(const StormCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class StormTest : public ItemTest, public ::testing::WithParamInterface<StormCase> {};
 

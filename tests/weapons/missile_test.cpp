@@ -134,6 +134,10 @@ struct HitCase {
   std::vector<std::string> messages;
 };
 
+void PrintTo(const HitCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class HitTest : public WeaponTest, public ::testing::WithParamInterface<HitCase> {};
 
 TEST_P(HitTest, TheHubHearsTheHitInOrder) {
@@ -277,6 +281,10 @@ struct TurnCase {
   float heading, goal, expected;
 };
 
+void PrintTo(const TurnCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class TurnTest : public ::testing::TestWithParam<TurnCase> {};
 
 TEST_P(TurnTest, TurnsTheShorterWayByAtMostTenDegrees) {
@@ -299,6 +307,10 @@ struct SpinCase {
   int element;
   std::vector<int> levels;
 };
+
+void PrintTo(const SpinCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class SpinTest : public ::testing::TestWithParam<SpinCase> {};
 

@@ -127,6 +127,10 @@ struct GoldCase {
   int gold;
 };
 
+void PrintTo(const GoldCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class BirdGoldTest : public ::testing::TestWithParam<GoldCase> {};
 
 TEST_P(BirdGoldTest, PaysJustBelowOnePointTwoTimesTheGoldRate) {
