@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/alert_engine.h"
 #include "data/data_storage_hub.h"
 #include "data/selected_map_data.h"
 #include "platform/scene/labels.h"
@@ -171,6 +172,20 @@ INSTANTIATE_TEST_SUITE_P(
         RingCase{"ChapterNineHasNone", 9, true, "chapter9_boss.png", "chapter9_boss_outside.png", 0},
         RingCase{"ChapterNineteenHasNone", 19, false, "chapter19_boss.png", "chapter19_boss_outside.png", 0}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Popup, TheGoldDialogAnsweredAfterThePopupClosedReachesNobody) {
+  gold(1999);
+  ChapterPopup* p = openPopup(11);
+  ASSERT_NE(p, nullptr);
+  tapItemOf(p->actionMenu());
+  ASSERT_EQ(AlertEngine::sharedInstance()->openDialogs(), 1u);
+  tapItemOf(p->closeMenu());
+  ASSERT_EQ(popup(), nullptr);
+  tp.step();  // the popup is gone
+  AlertEngine::sharedInstance()->doAction(1, 0);
+  EXPECT_EQ(AlertEngine::sharedInstance()->openDialogs(), 0u);
+  EXPECT_EQ(key(kDSH_Key_savedGold), 1999);
+}
 
 TEST_F(Popup, TotalsOfStarsAndScores) {
   opened({3});
