@@ -102,9 +102,24 @@ struct Bramble::ReplyBuffer {
   bool overflow = false;
 };
 
+namespace {
+Bramble* g_client = nullptr;
+}
+
 Bramble* Bramble::get() {
-  static Bramble* instance = new Bramble();
-  return instance;
+  if (!g_client) g_client = new Bramble();
+  return g_client;
+}
+
+bool Bramble::resetShared() {
+  if (!g_client) return true;
+  // A worker holds the client until it returns.
+  if (!pf::waitForDetachedThreads(std::chrono::seconds(10))) return false;
+  if (pf::Director* d = pf::Director::existing()) d->scheduler().unscheduleAll(g_client);
+  g_client->release();
+  g_client = nullptr;
+  AutoIncrease::cnt = 0;
+  return true;
 }
 
 Bramble::Bramble() {
