@@ -47,7 +47,8 @@ struct HubMessage {
   bool gated;  // dropped while the game-ended gate is set
 };
 
-// Every slot of the hub, block by block.
+// Every slot of the hub, block by block; the last column marks the messages the game-ended gate
+// drops.
 inline constexpr HubMessage kHubMessages[] = {
     {"Main_startBackTracking", HubForm::none, HubBlock::Main, 0, false},
     {"Main_allStopSchedule", HubForm::none, HubBlock::Main, 1, false},
@@ -161,7 +162,7 @@ void unknown_hub_message_name();
 // row of another table, a test's case) goes through runtime() and is checked by the dispatch.
 class HubName {
  public:
-  consteval HubName(const char* literal) : name_(literal) {  // NOLINT: literals convert
+  consteval HubName(const char* literal) : name_(literal) {
     if (!isHubMessage(name_)) unknown_hub_message_name();
   }
   static constexpr HubName runtime(std::string_view name) { return HubName(name, 0); }
