@@ -22,6 +22,11 @@ GameApplication* launchedApplication() {
   return g_app;
 }
 
+void resetLaunchedApplication() {
+  delete g_app;
+  g_app = nullptr;
+}
+
 extern "C" {
 
 JNIEXPORT void JNICALL Java_com_nuvoka_lib_QVRenderer_nativeInit(JNIEnv*, jclass, jint width, jint height) {

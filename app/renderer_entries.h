@@ -31,3 +31,5 @@ JNIEXPORT void JNICALL Java_com_nuvoka_lib_QVRenderer_nativeOnResume(JNIEnv* env
 class GameApplication;
 // The application the first nativeInit made; null before it.
 GameApplication* launchedApplication();
+// Forgets that application, so the next nativeInit launches again (tests, each case a fresh launch).
+void resetLaunchedApplication();

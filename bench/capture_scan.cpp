@@ -174,11 +174,12 @@ void runScan(benchmark::State& state, Build build) {
   pf::Ref<Hud> hud(new Hud);
   hud->release();
   auto listen = [&] {
-    g.regBlock(HubBlock::UI, hud.get(),
-               {pf::sel(&Hud::addScore), pf::sel(&Hud::setPercentage), std::monostate{}, std::monostate{},
-                std::monostate{}, std::monostate{}});
-    g.regBlock(HubBlock::MS, scanner.get(),
-               {pf::sel(&MapScanner::scanMap), pf::sel(&MapScanner::resetRects)});
+    bool ui = g.regBlock(HubBlock::UI, hud.get(),
+                         {pf::sel(&Hud::addScore), pf::sel(&Hud::setPercentage), std::monostate{},
+                          std::monostate{}, std::monostate{}, std::monostate{}});
+    bool ms = g.regBlock(HubBlock::MS, scanner.get(),
+                         {pf::sel(&MapScanner::scanMap), pf::sel(&MapScanner::resetRects)});
+    if (!ui || !ms) state.SkipWithError("the hub refused a block");
   };
   std::vector<Field> fields = build(g, *scanner);  // may reset the hub
   listen();

@@ -90,14 +90,30 @@ class RaziDodeData::FirstTimeReceiver : public pf::Object {
   RaziDodeData* owner_;
 };
 
+namespace {
+RaziDodeData* g_state = nullptr;
+}
+
 RaziDodeData* RaziDodeData::sharedInstance() {
-  static RaziDodeData* instance = [] {
-    auto* r = new RaziDodeData();
-    r->firstTimeReceiver_ = new FirstTimeReceiver(r);
-    r->myInit();
-    return r;
-  }();
-  return instance;
+  if (!g_state) {
+    g_state = new RaziDodeData();
+    g_state->firstTimeReceiver_ = new FirstTimeReceiver(g_state);
+    g_state->myInit();
+  }
+  return g_state;
+}
+
+void RaziDodeData::resetShared() {
+  if (g_state) g_state->release();
+  g_state = nullptr;
+}
+
+RaziDodeData::~RaziDodeData() {
+  // Replies still on their way must not reach a freed state.
+  Bramble* client = Bramble::get();
+  client->removeCommand(this);
+  client->removeCommand(firstTimeReceiver_);
+  firstTimeReceiver_->release();
 }
 
 void RaziDodeData::myInit() {
@@ -120,7 +136,9 @@ void RaziDodeData::myInit() {
     hub->setIntegerForKey(kDSH_Key_lastSelectedPet, 1);
   }
 
-  Bramble::get()->setup(kAppId, pf::settings::get(pf::settings::kSecretKey), kHostClass, kAppVersion);
+  // Refused only for a bad key: the game then plays offline, and every command answers an error.
+  if (!Bramble::get()->setup(kAppId, pf::settings::get(pf::settings::kSecretKey), kHostClass, kAppVersion))
+    pf::log("RaziDodeData: no server client; playing offline");
 
   isNotFirstExecute = hub->getBoolForKey(kDSH_Key_notFirstExecute);
   bool firstRunDone = hub->saveData && hub->saveData->getValue(kFirstRunDoneName, "") == "true";

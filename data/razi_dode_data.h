@@ -2,7 +2,7 @@
 // timer, the cached server time, the next-scene code for the loading scene, the results of the last
 // play, a few one-shot notices, the loading picture to show and the stored reply of the server's
 // pushed requests. Its creation runs the first-launch sequence (first-run values, server client,
-// sound mode). A process-wide singleton, never freed; rendering thread only.
+// sound mode). A process-wide singleton, freed only by tests; rendering thread only.
 #pragma once
 
 #include <cstdint>
@@ -41,6 +41,9 @@ class RaziDodeData : public pf::Object {
 
   // The first call creates the state and runs myInit.
   static RaziDodeData* sharedInstance();
+  // Drops the state and its server callbacks; the next sharedInstance() makes it again, as at a
+  // launch (tests, each case a fresh launch).
+  static void resetShared();
 
   // The first-launch sequence: clears the run-time fields, fills the pet block of a new save, sets
   // up the server client, and applies the stored state, or on a save that never had them, writes
@@ -105,6 +108,7 @@ class RaziDodeData : public pf::Object {
 
  private:
   RaziDodeData() = default;
+  ~RaziDodeData() override;
   // The reply target of the first "timestamp": an object of its own, so that withdrawing this
   // state's refresh callbacks (Bramble::removeCommand(this)) leaves the first answer alone.
   class FirstTimeReceiver;

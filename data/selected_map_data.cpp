@@ -3,12 +3,20 @@
 #include "data/data_storage_hub.h"
 #include "play/balance_data.h"
 
+namespace {
+SelectedMapData* g_selected = nullptr;
+}
+
 SelectedMapData* SelectedMapData::sharedInstance() {
-  static SelectedMapData* instance = [] {
-    auto* s = new SelectedMapData();
-    s->hub = DataStorageHub::sharedInstance();
-    s->balance = BalanceData::sharedInstance();
-    return s;
-  }();
-  return instance;
+  if (!g_selected) {
+    g_selected = new SelectedMapData();
+    g_selected->hub = DataStorageHub::sharedInstance();
+    g_selected->balance = BalanceData::sharedInstance();
+  }
+  return g_selected;
+}
+
+void SelectedMapData::resetShared() {
+  if (g_selected) g_selected->release();
+  g_selected = nullptr;
 }

@@ -1,4 +1,4 @@
-// The chapter and stage the player chose. A process-wide singleton, never freed.
+// The chapter and stage the player chose. A process-wide singleton, freed only by tests.
 #pragma once
 
 #include "platform/base/object.h"
@@ -11,6 +11,8 @@ class SelectedMapData : public pf::Object {
   // The first call creates it with chapter and stage 0, the settings hub and the balance tables
   // (creating those if no one did before).
   static SelectedMapData* sharedInstance();
+  // Drops the singleton; the next sharedInstance() makes a fresh one (tests).
+  static void resetShared();
 
   BalanceData* balance = nullptr;
   DataStorageHub* hub = nullptr;

@@ -9,6 +9,7 @@
 #include "enemies/missile_parent.h"
 #include "enemies/sub_cumber.h"
 #include "platform/actions/actions.h"
+#include "platform/base/log.h"
 #include "platform/scene/made.h"
 #include "platform/scene/texture.h"
 #include "play/game_data.h"
@@ -27,33 +28,34 @@ bool CumberParent::myInit() {
   isDieAnimation = isGameover = false;
   minions_ = pf::Array::create();
   gameData_ = GameData::sharedGameData();
-  gameData_->regCP(this, {pf::sel(&CumberParent::movingMainCumber),
-                          pf::sel(&CumberParent::removeSubCumber),
-                          pf::sel(&CumberParent::getSubCumberCount),
-                          pf::sel(&CumberParent::createSubCumber),
-                          pf::sel(&CumberParent::setMainCumberState),
-                          pf::sel(&CumberParent::getMainCumberPointer),
-                          pf::sel(&CumberParent::getSubCumberArrayPointer),
-                          pf::sel(&CumberParent::decreaseLifeForSubCumber),
-                          pf::sel(&CumberParent::startSpringMainCumber),
-                          pf::sel(&CumberParent::setGameover),
-                          pf::sel(&CumberParent::furyModeOn),
-                          pf::sel(&CumberParent::tickingOn),
-                          pf::sel(&CumberParent::subCumberBomb),
-                          pf::sel(&CumberParent::startTeleport),
-                          pf::sel(&CumberParent::subCumberReplication),
-                          pf::sel(&CumberParent::getMainCumberSheild),
-                          pf::sel(&CumberParent::createAllCumberSheild),
-                          pf::sel(&CumberParent::mainCumberInvisibleOn),
-                          pf::sel(&CumberParent::mainCumberInvisibleOff),
-                          pf::sel(&CumberParent::slowItem),
-                          pf::sel(&CumberParent::silenceItem),
-                          pf::sel(&CumberParent::setMovingShoot),
-                          pf::sel(&CumberParent::setCasting),
-                          pf::sel(&CumberParent::stopMovingMainCumber),
-                          pf::sel(&CumberParent::zephCrashDie),
-                          pf::sel(&CumberParent::mainCumberShowEmotion),
-                          pf::sel(&CumberParent::startDieAnimation)});
+  if (!gameData_->regCP(this, {pf::sel(&CumberParent::movingMainCumber),
+                               pf::sel(&CumberParent::removeSubCumber),
+                               pf::sel(&CumberParent::getSubCumberCount),
+                               pf::sel(&CumberParent::createSubCumber),
+                               pf::sel(&CumberParent::setMainCumberState),
+                               pf::sel(&CumberParent::getMainCumberPointer),
+                               pf::sel(&CumberParent::getSubCumberArrayPointer),
+                               pf::sel(&CumberParent::decreaseLifeForSubCumber),
+                               pf::sel(&CumberParent::startSpringMainCumber),
+                               pf::sel(&CumberParent::setGameover),
+                               pf::sel(&CumberParent::furyModeOn),
+                               pf::sel(&CumberParent::tickingOn),
+                               pf::sel(&CumberParent::subCumberBomb),
+                               pf::sel(&CumberParent::startTeleport),
+                               pf::sel(&CumberParent::subCumberReplication),
+                               pf::sel(&CumberParent::getMainCumberSheild),
+                               pf::sel(&CumberParent::createAllCumberSheild),
+                               pf::sel(&CumberParent::mainCumberInvisibleOn),
+                               pf::sel(&CumberParent::mainCumberInvisibleOff),
+                               pf::sel(&CumberParent::slowItem),
+                               pf::sel(&CumberParent::silenceItem),
+                               pf::sel(&CumberParent::setMovingShoot),
+                               pf::sel(&CumberParent::setCasting),
+                               pf::sel(&CumberParent::stopMovingMainCumber),
+                               pf::sel(&CumberParent::zephCrashDie),
+                               pf::sel(&CumberParent::mainCumberShowEmotion),
+                               pf::sel(&CumberParent::startDieAnimation)}))
+    pf::log("CumberParent: the hub refused its block");
   boss_ = MainCumber::create();
   if (!boss_) return false;
   addChild(boss_, 0);

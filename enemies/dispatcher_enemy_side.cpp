@@ -21,7 +21,7 @@ void MissileParent::silenceAutoAttacker(bool on) {
 namespace {
 
 // The command runs only while the play goes on; the resume stays with the catalogue row.
-void command(GameData* g, const char* name) {
+void command(GameData* g, HubName name) {
   if (!g->isPlayOver) g->communication(name);
 }
 

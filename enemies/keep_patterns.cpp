@@ -42,7 +42,7 @@ bool KeepPattern::start(int code) {
   if (!row) return false;
   keepFrames = row->keepFrames;
   keepCount = 0;
-  if (row->startMessage) gameData->communication(row->startMessage);
+  if (row->startMessage) gameData->communication(HubName::runtime(row->startMessage));
   onStart();
   schedule(pf::sel(&KeepPattern::framing));
   return true;
@@ -50,14 +50,15 @@ bool KeepPattern::start(int code) {
 
 void KeepPattern::restart() {
   if (stopped_) return;
-  if (row->startAgainOnRestart && row->startMessage) gameData->communication(row->startMessage);
+  if (row->startAgainOnRestart && row->startMessage)
+    gameData->communication(HubName::runtime(row->startMessage));
   onRestart();
   keepCount = 0;
 }
 
 void KeepPattern::framing(float) {
   if (++keepCount < keepFrames) return;
-  if (row->countEndMessage) gameData->communication(row->countEndMessage);
+  if (row->countEndMessage) gameData->communication(HubName::runtime(row->countEndMessage));
   stopFrame();
 }
 
@@ -66,8 +67,8 @@ void KeepPattern::stopFrame() {
   stopped_ = true;
   unschedule(pf::sel(&KeepPattern::framing));
   onStop();
-  if (row->stopMessage) gameData->communication(row->stopMessage);
-  gameData->communication(row->deleteMessage);
+  if (row->stopMessage) gameData->communication(HubName::runtime(row->stopMessage));
+  gameData->communication(HubName::runtime(row->deleteMessage));
   if (row->removesAtOnce)
     removeFromParent(true);
   else

@@ -102,9 +102,27 @@ struct Bramble::ReplyBuffer {
   bool overflow = false;
 };
 
+namespace {
+std::mutex g_clientLock;  // the first use may come from any thread
+Bramble* g_client = nullptr;
+}  // namespace
+
 Bramble* Bramble::get() {
-  static Bramble* instance = new Bramble();
-  return instance;
+  std::lock_guard<std::mutex> g(g_clientLock);
+  if (!g_client) g_client = new Bramble();
+  return g_client;
+}
+
+bool Bramble::resetShared() {
+  // A worker holds the client until it returns.
+  if (!pf::waitForDetachedThreads(std::chrono::seconds(10))) return false;
+  std::lock_guard<std::mutex> g(g_clientLock);
+  if (!g_client) return true;
+  if (pf::Director* d = pf::Director::existing()) d->scheduler().unscheduleAll(g_client);
+  g_client->release();
+  g_client = nullptr;
+  AutoIncrease::cnt = 0;
+  return true;
 }
 
 Bramble::Bramble() {

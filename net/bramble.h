@@ -75,10 +75,14 @@ class Bramble : public pf::Object {
 
   // Made on the first call (which starts the HTTP library), never at program load.
   static Bramble* get();
+  // Drops the client, its identity and its request numbers once no worker runs (false, and
+  // nothing changes, when one still does after a few seconds); the next get() makes it again, as
+  // at a launch (tests, each case a fresh launch).
+  static bool resetShared();
 
   // Refused (false) when the key is not 8 bytes; commands are then refused until a good setup.
-  bool setup(const std::string& appId, const std::string& secretKey, const std::string& hostClassName,
-             int version);
+  [[nodiscard]] bool setup(const std::string& appId, const std::string& secretKey,
+                           const std::string& hostClassName, int version);
   bool isSetUp() const;
 
   // Both return whether the batch's worker was started. When it was not, every callback has

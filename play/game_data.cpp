@@ -8,109 +8,6 @@
 namespace {
 
 using F = HubForm;
-using B = HubBlock;
-
-constexpr bool kGated = true;
-
-// Every slot of the hub: the message, its argument form, its block and slot.
-constexpr HubMessage kMessages[] = {
-    {"Main_startBackTracking", F::none, B::Main, 0, false},
-    {"Main_allStopSchedule", F::none, B::Main, 1, false},
-    {"Main_gameover", F::none, B::Main, 2, false},
-    {"Main_touchEnd", F::none, B::Main, 3, false},
-    {"Main_touchOn", F::none, B::Main, 4, false},
-    {"Main_stunBackTracking", F::none, B::Main, 5, false},
-    {"Main_startSpecialAttack", F::none, B::Main, 6, false},
-    {"Main_stopSpecialAttack", F::none, B::Main, 7, false},
-
-    {nullptr, F::floatArg, B::Zeph, 0, false},  // changeSpeed, called directly
-    {"Zeph_startDieEffect", F::none, B::Zeph, 1, kGated},
-    {"Zeph_createStunHammer", F::none, B::Zeph, 2, false},  // createHammer
-    {"Zeph_createFog", F::none, B::Zeph, 3, false},
-    {"Zeph_createSleep", F::none, B::Zeph, 4, false},
-    {"Zeph_createChaos", F::none, B::Zeph, 5, false},
-    {"Zeph_reverseOff", F::none, B::Zeph, 6, false},
-    {"Zeph_resetStopEffects", F::none, B::Zeph, 7, false},
-    {"Zeph_showMB", F::none, B::Zeph, 8, false},
-
-    {"MS_scanMap", F::none, B::MS, 0, false},
-    {"MS_resetRects", F::none, B::MS, 1, false},
-
-    {"PM_addPath", F::intPointVector, B::PM, 0, false},
-    {"PM_cleanPath", F::none, B::PM, 1, false},
-    {"PM_pathChainBomb", F::intPoint, B::PM, 2, false},  // addPathBreaking
-
-    {"MP_startFire", F::pointBool, B::MP, 0, false},
-    {nullptr, F::pointObjectSel, B::MP, 1, false},  // createSubCumberReplication, called directly
-    {"MP_removeChargeInArray", F::object, B::MP, 2, false},
-    {"MP_createZephMissile", F::intIntFloat, B::MP, 3, false},
-    {"MP_bombCumber", F::object, B::MP, 4, false},
-    {"MP_explosion", F::pointColour, B::MP, 5, false},
-    {"MP_endIngActionAP", F::none, B::MP, 6, false},
-    {"MP_createTickingTimeBomb", F::intPoint, B::MP, 7, false},
-    {"MP_deleteKeepAP25", F::none, B::MP, 8, false},
-    {"MP_deleteKeepAP23", F::none, B::MP, 9, false},
-    {"MP_deleteKeepAP26", F::none, B::MP, 10, false},
-    {"MP_deleteKeepAP27", F::none, B::MP, 11, false},
-    {"MP_deleteKeepAP33", F::none, B::MP, 12, false},
-    {"MP_deleteKeepAP24", F::none, B::MP, 13, false},
-    {"MP_deleteKeepAP34", F::none, B::MP, 14, false},
-    {"MP_protectedAP25", F::none, B::MP, 15, false},
-    {"MP_protectedAP26", F::none, B::MP, 16, false},
-    {"MP_protectedAP27", F::none, B::MP, 17, false},
-    {"MP_protectedAP33", F::none, B::MP, 18, false},
-    {"MP_deleteKeepAP35", F::none, B::MP, 19, false},
-    {"MP_stopAutoAttacker", F::none, B::MP, 20, false},
-    {"MP_shootPetMissile", F::intIntFloatPoint, B::MP, 21, false},
-
-    {"CP_movingMainCumber", F::none, B::CP, 0, false},
-    {"CP_removeSubCumber", F::object, B::CP, 1, false},
-    {"CP_getSubCumberCount", F::getInt, B::CP, 2, false},
-    {"CP_createSubCumber", F::intPoint, B::CP, 3, false},
-    {"CP_setMainCumberState", F::intArg, B::CP, 4, false},
-    {"CP_getMainCumberPointer", F::getNode, B::CP, 5, false},
-    {"CP_getSubCumberArrayPointer", F::getArray, B::CP, 6, false},
-    {"CP_decreaseLifeForSubCumber", F::objectFloatFloat, B::CP, 7, false},
-    {"CP_startSpringMainCumber", F::floatArg, B::CP, 8, false},
-    {"CP_setGameover", F::none, B::CP, 9, false},
-    {"CP_furyModeOn", F::none, B::CP, 10, false},
-    {"CP_tickingOn", F::none, B::CP, 11, false},
-    {"CP_subCumberBomb", F::none, B::CP, 12, false},
-    {"CP_startTeleport", F::none, B::CP, 13, false},
-    {"CP_subCumberReplication", F::none, B::CP, 14, false},
-    {"CP_getMainCumberSheild", F::getInt, B::CP, 15, false},
-    {"CP_createAllCumberSheild", F::none, B::CP, 16, false},
-    {"CP_mainCumberInvisibleOn", F::none, B::CP, 17, false},
-    {"CP_mainCumberInvisibleOff", F::none, B::CP, 18, false},
-    {"CP_slowItem", F::boolArg, B::CP, 19, false},
-    {"CP_silenceItem", F::boolArg, B::CP, 20, false},
-    {"CP_setMovingShoot", F::boolArg, B::CP, 21, false},
-    {"CP_setCasting", F::boolArg, B::CP, 22, false},
-    {"CP_stopMovingMainCumber", F::none, B::CP, 23, false},
-    {"CP_zephCrashDie", F::none, B::CP, 24, false},
-    {"CP_mainCumberShowEmotion", F::intArg, B::CP, 25, false},
-    {"CP_startDieAnimation", F::none, B::CP, 26, false},
-
-    {"EP_startCrashAction", F::none, B::EP, 0, kGated},
-    {"EP_crashed", F::none, B::EP, 1, kGated},
-    {"EP_stopCrashAction", F::none, B::EP, 2, kGated},
-    {"EP_addZephAttack", F::none, B::EP, 3, kGated},
-    {"EP_subZephAttack", F::none, B::EP, 4, kGated},
-
-    {"MFP_createNewFragment", F::intPoint, B::MFP, 0, false},
-
-    {"VS_divideRect", F::intPoint, B::VS, 0, false},
-
-    {"SW_createSW", F::intPointCallback, B::SW, 0, false},
-    {"SW_stopAllSW", F::none, B::SW, 1, false},
-
-    {"UI_addScore", F::intArg, B::UI, 0, false},
-    {"UI_setPercentage", F::floatArg, B::UI, 1, false},
-    {"UI_subBossLife", F::floatArg, B::UI, 2, false},
-    {"UI_decreasePercentage", F::none, B::UI, 3, false},
-    {"UI_showWarning", F::none, B::UI, 4, false},
-    {"UI_showLineDiePosition", F::intPoint, B::UI, 5, false},
-};
 
 // Slots per block, in HubBlock order.
 constexpr int kBlockSizes[kHubBlockCount] = {8, 9, 2, 3, 22, 27, 5, 1, 1, 2, 6};
@@ -120,7 +17,7 @@ constexpr std::size_t index(HubBlock b) {
 }
 
 const HubMessage* rowFor(HubBlock block, int slot) {
-  for (const HubMessage& m : kMessages)
+  for (const HubMessage& m : kHubMessages)
     if (m.block == block && m.slot == slot) return &m;
   return nullptr;
 }
@@ -128,7 +25,7 @@ const HubMessage* rowFor(HubBlock block, int slot) {
 const HubMessage* rowNamed(std::string_view name) {
   static const auto* byName = [] {
     auto* map = new std::unordered_map<std::string_view, const HubMessage*>();
-    for (const HubMessage& m : kMessages)
+    for (const HubMessage& m : kHubMessages)
       if (m.name) map->emplace(m.name, &m);
     return map;
   }();
@@ -139,20 +36,28 @@ const HubMessage* rowNamed(std::string_view name) {
 }  // namespace
 
 std::span<const HubMessage> hubMessages() {
-  return kMessages;
+  return kHubMessages;
 }
 
 int hubBlockSize(HubBlock block) {
   return kBlockSizes[index(block)];
 }
 
+namespace {
+GameData* g_gameData = nullptr;
+}
+
 GameData* GameData::sharedGameData() {
-  static GameData* instance = [] {
-    auto* g = new GameData();
-    g->myInit();
-    return g;
-  }();
-  return instance;
+  if (!g_gameData) {
+    g_gameData = new GameData();
+    g_gameData->myInit();
+  }
+  return g_gameData;
+}
+
+void GameData::resetShared() {
+  if (g_gameData) g_gameData->release();
+  g_gameData = nullptr;
 }
 
 void GameData::freshGrid() {
@@ -247,76 +152,76 @@ bool GameData::deliver(std::string_view name, A... args) {
   return true;
 }
 
-void GameData::communication(std::string_view name) {
-  if (!deliver<F::none>(name)) pf::logText("not found function");
+void GameData::communication(HubName name) {
+  if (!deliver<F::none>(name.view())) pf::logText("not found function");
 }
 
-void GameData::communication(std::string_view name, float value) {
-  deliver<F::floatArg>(name, value);
+void GameData::communication(HubName name, float value) {
+  deliver<F::floatArg>(name.view(), value);
 }
 
-void GameData::communication(std::string_view name, pf::Object* object) {
-  deliver<F::object>(name, object);
+void GameData::communication(HubName name, pf::Object* object) {
+  deliver<F::object>(name.view(), object);
 }
 
-void GameData::communication(std::string_view name, bool value) {
-  deliver<F::boolArg>(name, value);
+void GameData::communication(HubName name, bool value) {
+  deliver<F::boolArg>(name.view(), value);
 }
 
-void GameData::communication(std::string_view name, int value) {
-  deliver<F::intArg>(name, value);
+void GameData::communication(HubName name, int value) {
+  deliver<F::intArg>(name.view(), value);
 }
 
-void GameData::communication(std::string_view name, pf::Point point, pf::Color4F colour) {
-  deliver<F::pointColour>(name, point, colour);
+void GameData::communication(HubName name, pf::Point point, pf::Color4F colour) {
+  deliver<F::pointColour>(name.view(), point, colour);
 }
 
-void GameData::communication(std::string_view name, IntPoint cell) {
-  deliver<F::intPoint>(name, cell);
+void GameData::communication(HubName name, IntPoint cell) {
+  deliver<F::intPoint>(name.view(), cell);
 }
 
-void GameData::communication(std::string_view name, IntPointVector step) {
-  deliver<F::intPointVector>(name, step);
+void GameData::communication(HubName name, IntPointVector step) {
+  deliver<F::intPointVector>(name.view(), step);
 }
 
-void GameData::communication(std::string_view name, pf::Point point, bool value) {
-  deliver<F::pointBool>(name, point, value);
+void GameData::communication(HubName name, pf::Point point, bool value) {
+  deliver<F::pointBool>(name.view(), point, value);
 }
 
-void GameData::communication(std::string_view name, IntPoint cell, pf::Object* target, SelInt callback) {
-  deliver<F::intPointCallback>(name, cell, target, callback);
+void GameData::communication(HubName name, IntPoint cell, pf::Object* target, SelInt callback) {
+  deliver<F::intPointCallback>(name.view(), cell, target, callback);
 }
 
-void GameData::communication(std::string_view name, pf::Object* object, float a, float b) {
-  deliver<F::objectFloatFloat>(name, object, a, b);
+void GameData::communication(HubName name, pf::Object* object, float a, float b) {
+  deliver<F::objectFloatFloat>(name.view(), object, a, b);
 }
 
-void GameData::communication(std::string_view name, int a, int b, float c) {
-  deliver<F::intIntFloat>(name, a, b, c);
+void GameData::communication(HubName name, int a, int b, float c) {
+  deliver<F::intIntFloat>(name.view(), a, b, c);
 }
 
-void GameData::communication(std::string_view name, int a, int b, float c, pf::Point point) {
-  deliver<F::intIntFloatPoint>(name, a, b, c, point);
+void GameData::communication(HubName name, int a, int b, float c, pf::Point point) {
+  deliver<F::intIntFloatPoint>(name.view(), a, b, c, point);
 }
 
-int GameData::getCommunication(std::string_view name) {
-  auto [target, fn] = find<F::getInt>(name);
+int GameData::getCommunication(HubName name) {
+  auto [target, fn] = find<F::getInt>(name.view());
   return target && fn ? (target->*fn)() : 0;
 }
 
-pf::Node* GameData::getCommunicationNode(std::string_view name) {
-  auto [target, fn] = find<F::getNode>(name);
+pf::Node* GameData::getCommunicationNode(HubName name) {
+  auto [target, fn] = find<F::getNode>(name.view());
   return target && fn ? (target->*fn)() : nullptr;
 }
 
-pf::Array* GameData::getCommunicationArray(std::string_view name) {
-  auto [target, fn] = find<F::getArray>(name);
+pf::Array* GameData::getCommunicationArray(HubName name) {
+  auto [target, fn] = find<F::getArray>(name.view());
   return target && fn ? (target->*fn)() : nullptr;
 }
 
 void GameData::changeZephSpeed(float ratio) {
   speedRatio = ratio;
-  const Block& b = blocks_[index(B::Zeph)];
+  const Block& b = blocks_[index(HubBlock::Zeph)];
   if (auto* fn = std::get_if<static_cast<std::size_t>(F::floatArg)>(&b.slots[0]); b.receiver && fn && *fn)
     (b.receiver->**fn)(ratio);
 }
@@ -330,7 +235,7 @@ void GameData::changeZephSpeedShare(t_speedShare holder, float factor) {
 }
 
 void GameData::createSubCumberReplication(pf::Point point, pf::Object* target, pf::SelVoid done) {
-  const Block& b = blocks_[index(B::MP)];
+  const Block& b = blocks_[index(HubBlock::MP)];
   if (auto* fn = std::get_if<static_cast<std::size_t>(F::pointObjectSel)>(&b.slots[1]);
       b.receiver && fn && *fn)
     (b.receiver->**fn)(point, target, done);

@@ -1,7 +1,8 @@
 // The play's singleton: the field grid, the cursor's and the boss's cells, and the in-game message
 // hub. Inside a play, objects never call each other: each receiver registers itself and its member
 // functions in a block here, and a sender names a message ("MP_startFire") and passes its
-// arguments. One table (hubMessages) holds every message with its argument form and its slot.
+// arguments. One table (play/hub_messages.h) holds every message with its argument form and its
+// slot; a literal name is checked against it when compiled.
 //
 //   GameData::sharedGameData()->regBlock(HubBlock::MS, this, {pf::sel(&MapScanner::scanMap),
 //                                                            pf::sel(&MapScanner::resetRects)});
@@ -19,6 +20,7 @@
 #include "platform/base/geometry.h"
 #include "platform/base/object.h"
 #include "play/field_view.h"
+#include "play/hub_messages.h"
 #include "play/int_geometry.h"
 
 namespace pf {
@@ -37,10 +39,6 @@ enum SetMapType {
   setMapCross = 7,    // broken cross and a small rectangle
   setMapRect = 8,     // rectangle only
 };
-
-// The eleven receivers, in registration-block order.
-enum class HubBlock { Main, Zeph, MS, PM, MP, CP, EP, MFP, VS, SW, UI };
-inline constexpr int kHubBlockCount = 11;
 
 using SelInt = void (pf::Object::*)(int);
 
@@ -65,37 +63,7 @@ using HubSlot = std::variant<std::monostate,                                    
                              void (pf::Object::*)(pf::Point, pf::Object*, pf::SelVoid)  // replication
                              >;
 
-enum class HubForm {
-  none = 1,
-  floatArg,
-  object,
-  boolArg,
-  intArg,
-  pointColour,
-  intPoint,
-  intPointVector,
-  pointBool,
-  intPointCallback,
-  objectFloatFloat,
-  intIntFloat,
-  intIntFloatPoint,
-  getInt,
-  getNode,
-  getArray,
-  pointObjectSel,
-};
 static_assert(static_cast<std::size_t>(HubForm::pointObjectSel) + 1 == std::variant_size_v<HubSlot>);
-
-// One row of the hub: a message, the form it travels in and the slot it calls. The two unnamed
-// slots (the cursor's speed change and the dispatcher's minion replication) have a null name and
-// are reached only by their direct calls.
-struct HubMessage {
-  const char* name;
-  HubForm form;
-  HubBlock block;
-  int slot;
-  bool gated;  // dropped while the game-ended gate is set
-};
 
 std::span<const HubMessage> hubMessages();
 int hubBlockSize(HubBlock block);
@@ -107,6 +75,8 @@ class GameData : public pf::Object {
   static constexpr int kPlayCells = field::kPlayCells;
 
   static GameData* sharedGameData();
+  // Drops the singleton; the next sharedGameData() makes a fresh one (tests).
+  static void resetShared();
 
   field::Grid mapState = {};          // [x][y] of mapType
   int currentZephState = 0;           // copy of the cursor's zephState
@@ -137,11 +107,11 @@ class GameData : public pf::Object {
   // Registration: the receiver and its member functions in slot order (an empty slot is
   // std::monostate). Refused, and nothing changes, when the count or a member's form does not
   // match the block's rows.
-  bool regBlock(HubBlock block, pf::Object* receiver, const std::vector<HubSlot>& slots);
-  bool regMP(pf::Object* receiver, const std::vector<HubSlot>& slots) {
+  [[nodiscard]] bool regBlock(HubBlock block, pf::Object* receiver, const std::vector<HubSlot>& slots);
+  [[nodiscard]] bool regMP(pf::Object* receiver, const std::vector<HubSlot>& slots) {
     return regBlock(HubBlock::MP, receiver, slots);
   }
-  bool regCP(pf::Object* receiver, const std::vector<HubSlot>& slots) {
+  [[nodiscard]] bool regCP(pf::Object* receiver, const std::vector<HubSlot>& slots) {
     return regBlock(HubBlock::CP, receiver, slots);
   }
   // Clears every block of this receiver (a receiver leaving before the scene does).
@@ -151,22 +121,22 @@ class GameData : public pf::Object {
   pf::Object* receiver(HubBlock block) const;
 
   // Dispatch. A name travels only through the form of its row; a miss calls nothing.
-  void communication(std::string_view name);  // logs "not found function" on a miss
-  void communication(std::string_view name, float value);
-  void communication(std::string_view name, pf::Object* object);
-  void communication(std::string_view name, bool value);
-  void communication(std::string_view name, int value);
-  void communication(std::string_view name, pf::Point point, pf::Color4F colour);
-  void communication(std::string_view name, IntPoint cell);
-  void communication(std::string_view name, IntPointVector step);
-  void communication(std::string_view name, pf::Point point, bool value);
-  void communication(std::string_view name, IntPoint cell, pf::Object* target, SelInt callback);
-  void communication(std::string_view name, pf::Object* object, float a, float b);
-  void communication(std::string_view name, int a, int b, float c);
-  void communication(std::string_view name, int a, int b, float c, pf::Point point);
-  int getCommunication(std::string_view name);              // 0 on a miss
-  pf::Node* getCommunicationNode(std::string_view name);    // null on a miss
-  pf::Array* getCommunicationArray(std::string_view name);  // null on a miss
+  void communication(HubName name);  // logs "not found function" on a miss
+  void communication(HubName name, float value);
+  void communication(HubName name, pf::Object* object);
+  void communication(HubName name, bool value);
+  void communication(HubName name, int value);
+  void communication(HubName name, pf::Point point, pf::Color4F colour);
+  void communication(HubName name, IntPoint cell);
+  void communication(HubName name, IntPointVector step);
+  void communication(HubName name, pf::Point point, bool value);
+  void communication(HubName name, IntPoint cell, pf::Object* target, SelInt callback);
+  void communication(HubName name, pf::Object* object, float a, float b);
+  void communication(HubName name, int a, int b, float c);
+  void communication(HubName name, int a, int b, float c, pf::Point point);
+  int getCommunication(HubName name);              // 0 on a miss
+  pf::Node* getCommunicationNode(HubName name);    // null on a miss
+  pf::Array* getCommunicationArray(HubName name);  // null on a miss
 
   // The two unnamed slots. The speed change also writes speedRatio, cursor or not.
   void changeZephSpeed(float ratio);

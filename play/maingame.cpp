@@ -80,11 +80,13 @@ bool Maingame::init() {
   // A scale of zero would put the swipe threshold out of reach.
   if (!(swipeScale_ > 0)) swipeScale_ = 1;
 
-  gameData_->regBlock(HubBlock::Main, this,
-                      {pf::sel(&Maingame::startBackTracking), pf::sel(&Maingame::allStopSchedule),
-                       pf::sel(&Maingame::gameover), pf::sel(&Maingame::touchEnd),
-                       pf::sel(&Maingame::touchOn), pf::sel(&Maingame::stunBackTracking),
-                       pf::sel(&Maingame::startSpecialAttack), pf::sel(&Maingame::stopSpecialAttack)});
+  if (!gameData_->regBlock(HubBlock::Main, this,
+                           {pf::sel(&Maingame::startBackTracking), pf::sel(&Maingame::allStopSchedule),
+                            pf::sel(&Maingame::gameover), pf::sel(&Maingame::touchEnd),
+                            pf::sel(&Maingame::touchOn), pf::sel(&Maingame::stunBackTracking),
+                            pf::sel(&Maingame::startSpecialAttack), pf::sel(&Maingame::stopSpecialAttack)}))
+
+    pf::log("Maingame: the hub refused its block");
 
   gameData_->initStartRect();
   mapScanner_ = MapScanner::create();

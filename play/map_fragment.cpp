@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "app/audio_engine.h"
+#include "platform/base/log.h"
 #include "platform/scene/made.h"
 #include "play/field_view.h"
 #include "play/game_data.h"
@@ -53,7 +54,8 @@ bool MapFragmentParent::myInit() {
   lastCell_ = IntPoint(-1, -1);
   isPending_ = isScheduled_ = false;
   gameData_ = GameData::sharedGameData();
-  gameData_->regBlock(HubBlock::MFP, this, {pf::sel(&MapFragmentParent::createNewFragment)});
+  if (!gameData_->regBlock(HubBlock::MFP, this, {pf::sel(&MapFragmentParent::createNewFragment)}))
+    pf::log("MapFragmentParent: the hub refused its block");
   return true;
 }
 

@@ -285,7 +285,9 @@ MapScanner::~MapScanner() {
 bool MapScanner::init() {
   work_ = std::make_unique<Work>();
   gameData_ = GameData::sharedGameData();
-  gameData_->regBlock(HubBlock::MS, this, {pf::sel(&MapScanner::scanMap), pf::sel(&MapScanner::resetRects)});
+  if (!gameData_->regBlock(HubBlock::MS, this,
+                           {pf::sel(&MapScanner::scanMap), pf::sel(&MapScanner::resetRects)}))
+    pf::log("MapScanner: the hub refused its block");
   setMapImg();
   return true;
 }

@@ -1,6 +1,7 @@
 #include "play/path_manager.h"
 
 #include "data/data_storage_hub.h"
+#include "platform/base/log.h"
 #include "platform/scene/sprite.h"
 #include "play/game_data.h"
 #include "play/zeph.h"
@@ -63,9 +64,10 @@ PathManager* PathManager::create() {
   m->setTag(kSegmentTag);
   m->gameData_ = GameData::sharedGameData();
   m->element_ = DataStorageHub::sharedInstance()->getIntegerForKey(kDSH_Key_lastSelectedElement);
-  m->gameData_->regBlock(HubBlock::PM, m,
-                         {pf::sel(&PathManager::addPath), pf::sel(&PathManager::cleanPath),
-                          pf::sel(&PathManager::addPathBreaking)});
+  if (!m->gameData_->regBlock(HubBlock::PM, m,
+                              {pf::sel(&PathManager::addPath), pf::sel(&PathManager::cleanPath),
+                               pf::sel(&PathManager::addPathBreaking)}))
+    pf::log("PathManager: the hub refused its block");
   m->autorelease();
   return m;
 }

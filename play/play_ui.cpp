@@ -11,6 +11,7 @@
 #include "front/loading.h"
 #include "platform/actions/actions.h"
 #include "platform/app/director.h"
+#include "platform/base/log.h"
 #include "platform/scene/labels.h"
 #include "platform/scene/made.h"
 #include "platform/scene/menu.h"
@@ -109,10 +110,12 @@ bool PlayUI::myInit() {
     }
   }
 
-  gameData_->regBlock(HubBlock::UI, this,
-                      {pf::sel(&PlayUI::addScore), pf::sel(&PlayUI::setPercentage),
-                       pf::sel(&PlayUI::subBossLife), pf::sel(&PlayUI::decreasePercentage),
-                       pf::sel(&PlayUI::showWarning), pf::sel(&PlayUI::showLineDiePosition)});
+  if (!gameData_->regBlock(HubBlock::UI, this,
+                           {pf::sel(&PlayUI::addScore), pf::sel(&PlayUI::setPercentage),
+                            pf::sel(&PlayUI::subBossLife), pf::sel(&PlayUI::decreasePercentage),
+                            pf::sel(&PlayUI::showWarning), pf::sel(&PlayUI::showLineDiePosition)}))
+
+    pf::log("PlayUI: the hub refused its block");
   return true;
 }
 

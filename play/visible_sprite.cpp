@@ -7,6 +7,7 @@
 #include "data/data_storage_hub.h"
 #include "data/selected_map_data.h"
 #include "platform/app/director.h"
+#include "platform/base/log.h"
 #include "platform/render/renderer.h"
 #include "play/game_data.h"
 
@@ -36,7 +37,8 @@ void VisibleSprite::myInit() {
   screenScale_ = hub->screenScale;
   drawingRatio_ = screenScale_ * contentScale_;
   letterboxOffset_ = hub->letterboxOffset;
-  gameData_->regBlock(HubBlock::VS, this, {pf::sel(&VisibleSprite::divideRect)});
+  if (!gameData_->regBlock(HubBlock::VS, this, {pf::sel(&VisibleSprite::divideRect)}))
+    pf::log("VisibleSprite: the hub refused its block");
 
   SelectedMapData* map = SelectedMapData::sharedInstance();
   if (!hasOwnPicture(map->selectedChapter, map->selectedStage)) placeDecorations(map->selectedChapter);

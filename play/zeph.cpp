@@ -70,11 +70,12 @@ void Zeph::myInit() {
   direction = nextDirection = sideDirection = directionStop;
   speed = baseSpeed = 1.0f;
   state = zephStateNormal;
-  gameData->regBlock(
-      HubBlock::Zeph, this,
-      {pf::sel(&Zeph::changeSpeed), pf::sel(&Zeph::startDieEffect), pf::sel(&Zeph::createHammer),
-       pf::sel(&Zeph::createFog), pf::sel(&Zeph::createSleep), pf::sel(&Zeph::createChaos),
-       pf::sel(&Zeph::reverseOff), pf::sel(&Zeph::resetStopEffects), pf::sel(&Zeph::showMB)});
+  if (!gameData->regBlock(
+          HubBlock::Zeph, this,
+          {pf::sel(&Zeph::changeSpeed), pf::sel(&Zeph::startDieEffect), pf::sel(&Zeph::createHammer),
+           pf::sel(&Zeph::createFog), pf::sel(&Zeph::createSleep), pf::sel(&Zeph::createChaos),
+           pf::sel(&Zeph::reverseOff), pf::sel(&Zeph::resetStopEffects), pf::sel(&Zeph::showMB)}))
+    pf::log("Zeph: the hub refused its block");
 
   plainPicture = pf::Sprite::create("zeph.png");
   if (plainPicture) addChild(plainPicture);
@@ -409,7 +410,10 @@ void Zeph::startWalkBack() {
   }
   pendingBackPoint = IntPoint();  // used once; a later walk back must not jump here again
   drawIntent = false;
-  gameData->communication(isStunned ? "Main_stunBackTracking" : "Main_startBackTracking");
+  if (isStunned)
+    gameData->communication("Main_stunBackTracking");
+  else
+    gameData->communication("Main_startBackTracking");
 }
 
 void Zeph::backTrackingAtAfterMoving(IntPoint c) {

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Sets up the machine, builds everything and runs every test three times: plainly, under
-# AddressSanitizer (leak detection on) + UndefinedBehaviorSanitizer, and under ThreadSanitizer.
+# Sets up the machine, checks the include order of the game folders (LAYERS.md), builds everything
+# and runs every test three times: plainly, under AddressSanitizer (leak detection on) +
+# UndefinedBehaviorSanitizer, and under ThreadSanitizer.
 # Any failure or sanitizer report fails the run. (The embedded-JVM cases skip themselves under the
 # sanitizers: a JVM does not run there.)
 set -euo pipefail
@@ -10,6 +11,9 @@ bash scripts/setup.sh
 jobs=$(nproc)
 gen=()
 command -v ninja >/dev/null && gen=(-G Ninja)
+
+echo "== include order (LAYERS.md)"
+bash scripts/check_layers.sh
 
 echo "== build and test"
 cmake -S . -B build/main "${gen[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_WERROR=ON >/dev/null

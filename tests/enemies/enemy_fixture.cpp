@@ -25,29 +25,33 @@ bool EnemyRecorder::before(const std::string& first, const std::string& second) 
 void EnemyRecorder::attachAround() {
   GameData* g = GameData::sharedGameData();
   using B = HubBlock;
-  g->regBlock(B::Main, this,
-              slotsFor(B::Main, {{"Main_allStopSchedule", pf::sel(&EnemyRecorder::allStop)},
-                                 {"Main_gameover", pf::sel(&EnemyRecorder::gameover)},
-                                 {"Main_touchOn", pf::sel(&EnemyRecorder::touchOn)}}));
-  g->regBlock(B::Zeph, this,
-              slotsFor(B::Zeph, {{"Zeph_startDieEffect", pf::sel(&EnemyRecorder::dieEffect)},
-                                 {"Zeph_showMB", pf::sel(&EnemyRecorder::showMB)}}));
-  g->regBlock(B::UI, this,
-              slotsFor(B::UI, {{"UI_showWarning", pf::sel(&EnemyRecorder::showWarning)},
-                               {"UI_showLineDiePosition", pf::sel(&EnemyRecorder::lineDie)}}));
-  g->regBlock(B::EP, this,
-              slotsFor(B::EP, {{"EP_crashed", pf::sel(&EnemyRecorder::crashed)},
-                               {"EP_startCrashAction", pf::sel(&EnemyRecorder::startCrash)},
-                               {"EP_stopCrashAction", pf::sel(&EnemyRecorder::stopCrash)}}));
-  g->regBlock(B::MFP, this, slotsFor(B::MFP, {{"MFP_createNewFragment", pf::sel(&EnemyRecorder::fragment)}}));
-  g->regBlock(B::VS, this, slotsFor(B::VS, {{"VS_divideRect", pf::sel(&EnemyRecorder::divide)}}));
-  g->regBlock(B::SW, this, slotsFor(B::SW, {{"SW_createSW", pf::sel(&EnemyRecorder::createSW)}}));
-  g->regBlock(B::MS, this, slotsFor(B::MS, {{"MS_resetRects", pf::sel(&EnemyRecorder::resetRects)}}));
+  ASSERT_TRUE(g->regBlock(B::Main, this,
+                          slotsFor(B::Main, {{"Main_allStopSchedule", pf::sel(&EnemyRecorder::allStop)},
+                                             {"Main_gameover", pf::sel(&EnemyRecorder::gameover)},
+                                             {"Main_touchOn", pf::sel(&EnemyRecorder::touchOn)}})));
+  ASSERT_TRUE(g->regBlock(B::Zeph, this,
+                          slotsFor(B::Zeph, {{"Zeph_startDieEffect", pf::sel(&EnemyRecorder::dieEffect)},
+                                             {"Zeph_showMB", pf::sel(&EnemyRecorder::showMB)}})));
+  ASSERT_TRUE(g->regBlock(B::UI, this,
+                          slotsFor(B::UI, {{"UI_showWarning", pf::sel(&EnemyRecorder::showWarning)},
+                                           {"UI_showLineDiePosition", pf::sel(&EnemyRecorder::lineDie)}})));
+  ASSERT_TRUE(g->regBlock(B::EP, this,
+                          slotsFor(B::EP, {{"EP_crashed", pf::sel(&EnemyRecorder::crashed)},
+                                           {"EP_startCrashAction", pf::sel(&EnemyRecorder::startCrash)},
+                                           {"EP_stopCrashAction", pf::sel(&EnemyRecorder::stopCrash)}})));
+  ASSERT_TRUE(g->regBlock(B::MFP, this,
+                          slotsFor(B::MFP, {{"MFP_createNewFragment", pf::sel(&EnemyRecorder::fragment)}})));
+  ASSERT_TRUE(
+      g->regBlock(B::VS, this, slotsFor(B::VS, {{"VS_divideRect", pf::sel(&EnemyRecorder::divide)}})));
+  ASSERT_TRUE(
+      g->regBlock(B::SW, this, slotsFor(B::SW, {{"SW_createSW", pf::sel(&EnemyRecorder::createSW)}})));
+  ASSERT_TRUE(
+      g->regBlock(B::MS, this, slotsFor(B::MS, {{"MS_resetRects", pf::sel(&EnemyRecorder::resetRects)}})));
 }
 
 void EnemyRecorder::attachContainer() {
   if (!boss) boss = pf::Node::create();
-  GameData::sharedGameData()->regCP(
+  ASSERT_TRUE(GameData::sharedGameData()->regCP(
       this, slotsFor(HubBlock::CP, {{"CP_movingMainCumber", pf::sel(&EnemyRecorder::moving)},
                                     {"CP_stopMovingMainCumber", pf::sel(&EnemyRecorder::stopMoving)},
                                     {"CP_getSubCumberCount", pf::sel(&EnemyRecorder::subCount)},
@@ -57,16 +61,16 @@ void EnemyRecorder::attachContainer() {
                                     {"CP_setCasting", pf::sel(&EnemyRecorder::setCasting)},
                                     {"CP_setMovingShoot", pf::sel(&EnemyRecorder::movingShoot)},
                                     {"CP_zephCrashDie", pf::sel(&EnemyRecorder::zephCrashDie)},
-                                    {"CP_startTeleport", pf::sel(&EnemyRecorder::teleport)}}));
+                                    {"CP_startTeleport", pf::sel(&EnemyRecorder::teleport)}})));
 }
 
 void EnemyRecorder::attachDispatcher() {
-  GameData::sharedGameData()->regMP(
+  ASSERT_TRUE(GameData::sharedGameData()->regMP(
       this, slotsFor(HubBlock::MP, {{"MP_startFire", pf::sel(&EnemyRecorder::startFire)},
                                     {"MP_stopAutoAttacker", pf::sel(&EnemyRecorder::stopAutoAttacker)},
                                     {"MP_deleteKeepAP35", pf::sel(&EnemyRecorder::deleteKeep35)},
                                     {"MP_endIngActionAP", pf::sel(&EnemyRecorder::endIng)},
-                                    {"MP_explosion", pf::sel(&EnemyRecorder::explosion)}}));
+                                    {"MP_explosion", pf::sel(&EnemyRecorder::explosion)}})));
 }
 
 void EnemyTest::SetUp() {

@@ -35,9 +35,10 @@ class CrashObjectTest : public EnemyTest {
     rec->attachContainer();
     volleys = pf::Ref<VolleyRecorder>(new VolleyRecorder);
     volleys->release();
-    data().regMP(volleys.get(),
-                 slotsFor(HubBlock::MP, {{"MP_createZephMissile", pf::sel(&VolleyRecorder::zephMissile)},
-                                         {"MP_endIngActionAP", pf::sel(&VolleyRecorder::endIng)}}));
+    ASSERT_TRUE(
+        data().regMP(volleys.get(),
+                     slotsFor(HubBlock::MP, {{"MP_createZephMissile", pf::sel(&VolleyRecorder::zephMissile)},
+                                             {"MP_endIngActionAP", pf::sel(&VolleyRecorder::endIng)}})));
     putCursor(IntPoint(150, 210));
     *data().mainCumberPoint = IntPoint(140, 200);
     holder = pf::Node::create();

@@ -90,11 +90,10 @@ class CrashPlay : public GridTest {
     mp->attackSelector = none;
     probe = pf::Ref<CrashProbe>(new CrashProbe);
     probe->release();
-    data().regBlock(HubBlock::EP, probe.get(),
-                    slotsFor(HubBlock::EP, {{"EP_startCrashAction", pf::sel(&CrashProbe::started)},
-                                            {"EP_crashed", pf::sel(&CrashProbe::crashed)},
-                                            {"EP_stopCrashAction", pf::sel(&CrashProbe::stopped)}}));
-    return true;
+    return data().regBlock(HubBlock::EP, probe.get(),
+                           slotsFor(HubBlock::EP, {{"EP_startCrashAction", pf::sel(&CrashProbe::started)},
+                                                   {"EP_crashed", pf::sel(&CrashProbe::crashed)},
+                                                   {"EP_stopCrashAction", pf::sel(&CrashProbe::stopped)}}));
   }
   bool onStage() { return platform.director().runningScene() == scene.get(); }
   // One frame of play, with a swipe in a random direction every 15 frames.

@@ -31,7 +31,7 @@ class EmotionTest : public EnemyTest {
     ep->setAttackCallbacks(watcher.get(), pf::sel(&Watcher::start), pf::sel(&Watcher::end));
     run(ep);
   }
-  void send(const char* name, int times = 1) {
+  void send(HubName name, int times = 1) {
     for (int i = 0; i < times; ++i) data().communication(name);
   }
 

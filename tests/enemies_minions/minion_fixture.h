@@ -44,12 +44,12 @@ class MinionTest : public EnemyTest {
       m->removeFromParent(true);
     }
     RaziDodeData::sharedInstance()->subCumberToggle = false;
-    GameData::sharedGameData()->regMP(
+    ASSERT_TRUE(GameData::sharedGameData()->regMP(
         vrec.get(),
         slotsFor(HubBlock::MP, {{"MP_createZephMissile", pf::sel(&VolleyRecorder::volley)},
                                 {"MP_stopAutoAttacker", pf::sel(&EnemyRecorder::stopAutoAttacker)},
                                 {"MP_createTickingTimeBomb", pf::sel(&VolleyRecorder::tickingBomb)},
-                                {"MP_startFire", pf::sel(&EnemyRecorder::startFire)}}));
+                                {"MP_startFire", pf::sel(&EnemyRecorder::startFire)}})));
     cp->mainCumber()->attackRate = 1 << 30;
   }
   // A new minion walking from the cell.

@@ -29,7 +29,8 @@ class WaveTest : public EnemyTest {
     ASSERT_NE(sw, nullptr);
     run(sw);
     rec->attachAround();
-    data().regBlock(HubBlock::SW, sw, {pf::sel(&SW_Parent::createSW), pf::sel(&SW_Parent::stopAllSW)});
+    ASSERT_TRUE(
+        data().regBlock(HubBlock::SW, sw, {pf::sel(&SW_Parent::createSW), pf::sel(&SW_Parent::stopAllSW)}));
     data().currentZephState = zephStateDrawing;
   }
   void touch(IntPoint c) {
@@ -122,7 +123,8 @@ TEST_F(MinionTest, AMinionsWaveMakesThatMinionShowFun) {
   build();
   SW_Parent* sw = cp->missileParent()->shockWaves;
   ASSERT_NE(sw, nullptr);
-  data().regBlock(HubBlock::SW, sw, {pf::sel(&SW_Parent::createSW), pf::sel(&SW_Parent::stopAllSW)});
+  ASSERT_TRUE(
+      data().regBlock(HubBlock::SW, sw, {pf::sel(&SW_Parent::createSW), pf::sel(&SW_Parent::stopAllSW)}));
   data().currentZephState = zephStateDrawing;
   SubCumber* m = spawn(IntPoint(50, 50));
   ASSERT_NE(m, nullptr);

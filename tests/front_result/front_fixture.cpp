@@ -48,8 +48,8 @@ void FrontTest::SetUp() {
   state = RaziDodeData::sharedInstance();
   resetState(state);
   // The completion pass runs on the director of this case.
-  Bramble::get()->setup(RaziDodeData::kAppId, pf::settings::get(pf::settings::kSecretKey),
-                        RaziDodeData::kHostClass, RaziDodeData::kAppVersion);
+  ASSERT_TRUE(Bramble::get()->setup(RaziDodeData::kAppId, pf::settings::get(pf::settings::kSecretKey),
+                                    RaziDodeData::kHostClass, RaziDodeData::kAppVersion));
   AudioEngine* audio = AudioEngine::sharedInstance();
   audio->initMusicOnOff(0);
   audio->removeAllLoopEffects();

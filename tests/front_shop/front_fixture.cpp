@@ -48,8 +48,8 @@ void FrontTest::SetUp() {
 
   RaziDodeData* state = RaziDodeData::sharedInstance();
   // The director is new: the client's completion pass must run on it.
-  Bramble::get()->setup(RaziDodeData::kAppId, pf::settings::get(pf::settings::kSecretKey),
-                        RaziDodeData::kHostClass, RaziDodeData::kAppVersion);
+  ASSERT_TRUE(Bramble::get()->setup(RaziDodeData::kAppId, pf::settings::get(pf::settings::kSecretKey),
+                                    RaziDodeData::kHostClass, RaziDodeData::kAppVersion));
   settle();  // a first launch's own "timestamp"
   DataStorageHub* hub = DataStorageHub::sharedInstance();
   hub->screenScale = 1;

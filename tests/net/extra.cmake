@@ -1,21 +1,4 @@
-# The loopback game server is a library of its own, so end-to-end tests elsewhere can link it:
-#   target_link_libraries(${target} PRIVATE qv_game_server)
-pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
-if(NOT TARGET qv_game_server)
-  add_library(qv_game_server STATIC ${CMAKE_CURRENT_LIST_DIR}/game_server.cpp)
-  target_include_directories(qv_game_server PUBLIC ${CMAKE_CURRENT_LIST_DIR} ${CMAKE_SOURCE_DIR})
-  target_link_libraries(qv_game_server PUBLIC qv_all PkgConfig::HTTPLIB)
-endif()
-get_target_property(_net_srcs ${target} SOURCES)
-list(FILTER _net_srcs EXCLUDE REGEX "/game_server\\.cpp$")
-set_target_properties(${target} PROPERTIES SOURCES "${_net_srcs}")
+# The client runs against the loopback game server of tools/game_server/.
 target_link_libraries(${target} PRIVATE qv_game_server)
 list(APPEND QV_TEST_EXTRA_LABELS tsan)
 
-# The round-trip benchmark runs against the same server; bench/ is added after tests/.
-function(_qv_net_link_bench)
-  if(TARGET bench_bramble_roundtrip)
-    target_link_libraries(bench_bramble_roundtrip PRIVATE qv_game_server)
-  endif()
-endfunction()
-cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL _qv_net_link_bench)

@@ -529,7 +529,7 @@ TEST_P(SceneSpecialTest, ASpecialAttackStopsTheCursorWithTouchOffUntilItEnds) {
   data().communication("Main_startSpecialAttack");
   EXPECT_EQ(zeph->nextDirection, directionStop);
   EXPECT_FALSE(game->isTouchEnabled());
-  data().communication(GetParam().message);
+  data().communication(HubName::runtime(GetParam().message));
   EXPECT_EQ(game->isTouchEnabled(), GetParam().touch);
   ASSERT_TRUE(platform.stepUntil([&] { return !zeph->isMoving; }, 10));
 }

@@ -1,6 +1,11 @@
 // The in-game message hub: every name reaches its slot through its own argument form only.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -189,52 +194,52 @@ constexpr F kSendForms[] = {
 void send(GameData* g, F form, const std::string& name, pf::Object* marker, std::string* answer) {
   switch (form) {
     case F::none:
-      g->communication(name);
+      g->communication(HubName::runtime(name));
       break;
     case F::floatArg:
-      g->communication(name, 2.5f);
+      g->communication(HubName::runtime(name), 2.5f);
       break;
     case F::object:
-      g->communication(name, marker);
+      g->communication(HubName::runtime(name), marker);
       break;
     case F::boolArg:
-      g->communication(name, true);
+      g->communication(HubName::runtime(name), true);
       break;
     case F::intArg:
-      g->communication(name, 7);
+      g->communication(HubName::runtime(name), 7);
       break;
     case F::pointColour:
-      g->communication(name, pf::Point(3, 4), pf::Color4F{1, 0.25f, 0, 1});
+      g->communication(HubName::runtime(name), pf::Point(3, 4), pf::Color4F{1, 0.25f, 0, 1});
       break;
     case F::intPoint:
-      g->communication(name, IntPoint(12, 34));
+      g->communication(HubName::runtime(name), IntPoint(12, 34));
       break;
     case F::intPointVector:
-      g->communication(name, IntPointVector(5, 6, -1, 0));
+      g->communication(HubName::runtime(name), IntPointVector(5, 6, -1, 0));
       break;
     case F::pointBool:
-      g->communication(name, pf::Point(8, 9), true);
+      g->communication(HubName::runtime(name), pf::Point(8, 9), true);
       break;
     case F::intPointCallback:
-      g->communication(name, IntPoint(40, 50), marker, pf::sel(&Recorder::intAnswer));
+      g->communication(HubName::runtime(name), IntPoint(40, 50), marker, pf::sel(&Recorder::intAnswer));
       break;
     case F::objectFloatFloat:
-      g->communication(name, marker, 1.5f, -90.0f);
+      g->communication(HubName::runtime(name), marker, 1.5f, -90.0f);
       break;
     case F::intIntFloat:
-      g->communication(name, 2, 4, 1.2f);
+      g->communication(HubName::runtime(name), 2, 4, 1.2f);
       break;
     case F::intIntFloatPoint:
-      g->communication(name, 3, 5, 0.8f, pf::Point(11, 12));
+      g->communication(HubName::runtime(name), 3, 5, 0.8f, pf::Point(11, 12));
       break;
     case F::getInt:
-      *answer = std::to_string(g->getCommunication(name));
+      *answer = std::to_string(g->getCommunication(HubName::runtime(name)));
       break;
     case F::getNode:
-      *answer = g->getCommunicationNode(name) ? "node" : "null";
+      *answer = g->getCommunicationNode(HubName::runtime(name)) ? "node" : "null";
       break;
     case F::getArray:
-      *answer = g->getCommunicationArray(name) ? "array" : "null";
+      *answer = g->getCommunicationArray(HubName::runtime(name)) ? "array" : "null";
       break;
     case F::pointObjectSel:
       break;
@@ -341,6 +346,7 @@ class HubTest : public ::testing::Test {
   void SetUp() override {
     pf::setLogToStderr(false);
     pf::clearLogRecords();
+    GameData::resetShared();  // a hub as the first play of the process finds it
     g = GameData::sharedGameData();
     rec.log = &calls;
     rec.marker = &marker;
@@ -398,7 +404,7 @@ TEST_F(HubTest, EveryNameReachesItsSlotThroughItsFormOnly) {
 TEST_F(HubTest, NamesMatchExactly) {
   registerOnly(B::Main, 2, F::none);
   for (const char* name : {"main_gameover", "Main_gameover ", "Main_gameove", "Main_", ""}) {
-    g->communication(name);
+    g->communication(HubName::runtime(name));
     EXPECT_TRUE(calls.empty()) << "'" << name << "'";
   }
   g->communication("Main_gameover");
@@ -422,7 +428,7 @@ TEST_F(HubTest, AMissLogsNotFoundFunction) {
     g->withdrawAll();
     pf::clearLogRecords();
     if (c.registerUi) registerOnly(B::UI, 0, F::intArg);
-    g->communication(c.name);
+    g->communication(HubName::runtime(c.name));
     EXPECT_TRUE(calls.empty()) << c.what;
     EXPECT_EQ(pf::logLines(), std::vector<std::string>{"not found function"}) << c.what;
   }
@@ -461,10 +467,10 @@ TEST_F(HubTest, TheGameEndedGateDropsTheDeathAndTheEmotions) {
     registerOnly(c.block, c.slot, F::none);
     calls.clear();
     g->isGameEnded = true;
-    g->communication(c.name);
+    g->communication(HubName::runtime(c.name));
     EXPECT_EQ(calls.size(), c.dropped ? 0u : 1u) << c.name << " after a clear";
     g->isGameEnded = false;  // GO
-    g->communication(c.name);
+    g->communication(HubName::runtime(c.name));
     EXPECT_EQ(calls.size(), c.dropped ? 1u : 2u) << c.name << " after GO";
   }
 }
@@ -605,6 +611,35 @@ TEST_F(HubTest, AFreshHubStartsWithNoCellsAndZeroSpeed) {
   EXPECT_EQ(g->mapState[161][216], mapOutline);
   EXPECT_EQ(g->mapState[1][1], mapEmpty);
   EXPECT_EQ(g->mapState[160][215], mapEmpty);
+}
+
+// Every message name written in the game's sources (calls, and the rows of other tables that are
+// sent later) is a row of the hub, and every row is sent somewhere but the six no sender uses yet.
+TEST(HubNames, TheSourcesSendTheTablesNames) {
+  const std::set<std::string> unsent = {
+      "Main_startSpecialAttack", "Main_stopSpecialAttack", "MP_protectedAP25",
+      "MP_protectedAP26",        "MP_protectedAP27",       "MP_protectedAP33",
+  };
+  const std::regex literal(R"re("((Main|Zeph|MS|PM|MP|CP|EP|MFP|VS|SW|UI)_[A-Za-z0-9]+)")re");
+  std::set<std::string> written;
+  namespace fs = std::filesystem;
+  for (const char* folder :
+       {"app", "data", "net", "ui", "play", "enemies", "weapons", "stages", "front", "social"})
+    for (const auto& entry : fs::recursive_directory_iterator(fs::path(QV_SOURCE_DIR) / folder)) {
+      const fs::path& file = entry.path();
+      if (file.extension() != ".cpp" && file.extension() != ".h") continue;
+      if (file.filename() == "hub_messages.h") continue;  // the table itself
+      std::ifstream in(file);
+      std::stringstream text;
+      text << in.rdbuf();
+      const std::string source = text.str();
+      for (std::sregex_iterator it(source.begin(), source.end(), literal), end; it != end; ++it)
+        written.insert((*it)[1]);
+    }
+  std::set<std::string> expected;
+  for (const Row& r : kRows)
+    if (!unsent.count(r.name)) expected.insert(r.name);
+  EXPECT_EQ(written, expected);
 }
 
 }  // namespace

@@ -69,6 +69,7 @@ class BalanceTest : public PlayDataTest {
 };
 
 TEST_F(BalanceTest, SelectionKeepsTheBalanceSingleton) {
+  SelectedMapData::resetShared();  // as no stage was chosen yet
   EXPECT_EQ(SelectedMapData::sharedInstance()->balance, b);
   EXPECT_EQ(SelectedMapData::sharedInstance()->selectedChapter, 0);
 }

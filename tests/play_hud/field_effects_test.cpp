@@ -148,10 +148,10 @@ TEST_F(ChainBombTest, BurnsBothWaysOneCellPerFrameAndKillsAtTheCursor) {
   pf::Ref<Cursor> cursor(new Cursor);
   cursor->release();
   cursor->log = &main->log;
-  data().regBlock(HubBlock::Main, main.get(),
-                  slotsFor(HubBlock::Main, {{"Main_allStopSchedule", pf::sel(&Main::allStop)}}));
-  data().regBlock(HubBlock::Zeph, cursor.get(),
-                  slotsFor(HubBlock::Zeph, {{"Zeph_startDieEffect", pf::sel(&Cursor::die)}}));
+  ASSERT_TRUE(data().regBlock(HubBlock::Main, main.get(),
+                              slotsFor(HubBlock::Main, {{"Main_allStopSchedule", pf::sel(&Main::allStop)}})));
+  ASSERT_TRUE(data().regBlock(HubBlock::Zeph, cursor.get(),
+                              slotsFor(HubBlock::Zeph, {{"Zeph_startDieEffect", pf::sel(&Cursor::die)}})));
 
   PathManager* manager = PathManager::create();
   scene->addChild(manager, 2);

@@ -21,17 +21,19 @@ void HubRecorder::zephMissile(int element, int count, float factor) {
 
 void HubRecorder::attach() {
   GameData* g = GameData::sharedGameData();
-  g->regBlock(HubBlock::Main, this,
-              slotsFor(HubBlock::Main, {{"Main_allStopSchedule", pf::sel(&HubRecorder::allStop)},
-                                        {"Main_gameover", pf::sel(&HubRecorder::gameover)}}));
-  g->regBlock(HubBlock::MP, this,
-              slotsFor(HubBlock::MP, {{"MP_createZephMissile", pf::sel(&HubRecorder::zephMissile)},
-                                      {"MP_bombCumber", pf::sel(&HubRecorder::bombCumber)}}));
-  g->regBlock(HubBlock::CP, this,
-              slotsFor(HubBlock::CP, {{"CP_setGameover", pf::sel(&HubRecorder::setGameover)},
-                                      {"CP_startDieAnimation", pf::sel(&HubRecorder::startDieAnimation)},
-                                      {"CP_mainCumberShowEmotion", pf::sel(&HubRecorder::emotion)},
-                                      {"CP_getMainCumberPointer", pf::sel(&HubRecorder::mainCumber)}}));
+  ASSERT_TRUE(g->regBlock(HubBlock::Main, this,
+                          slotsFor(HubBlock::Main, {{"Main_allStopSchedule", pf::sel(&HubRecorder::allStop)},
+                                                    {"Main_gameover", pf::sel(&HubRecorder::gameover)}})));
+  ASSERT_TRUE(
+      g->regBlock(HubBlock::MP, this,
+                  slotsFor(HubBlock::MP, {{"MP_createZephMissile", pf::sel(&HubRecorder::zephMissile)},
+                                          {"MP_bombCumber", pf::sel(&HubRecorder::bombCumber)}})));
+  ASSERT_TRUE(
+      g->regBlock(HubBlock::CP, this,
+                  slotsFor(HubBlock::CP, {{"CP_setGameover", pf::sel(&HubRecorder::setGameover)},
+                                          {"CP_startDieAnimation", pf::sel(&HubRecorder::startDieAnimation)},
+                                          {"CP_mainCumberShowEmotion", pf::sel(&HubRecorder::emotion)},
+                                          {"CP_getMainCumberPointer", pf::sel(&HubRecorder::mainCumber)}})));
 }
 
 int HubRecorder::count(const std::string& entry) const {

@@ -34,8 +34,8 @@ class PromoTest : public ::testing::Test {
     tp.host().provide(kActivity, "showMoreApps", "()V");
     JNITasker::getInstance()->setJNI(kActivity);
     RaziDodeData* state = RaziDodeData::sharedInstance();
-    Bramble::get()->setup(RaziDodeData::kAppId, pf::settings::get(pf::settings::kSecretKey),
-                          RaziDodeData::kHostClass, RaziDodeData::kAppVersion);
+    ASSERT_TRUE(Bramble::get()->setup(RaziDodeData::kAppId, pf::settings::get(pf::settings::kSecretKey),
+                                      RaziDodeData::kHostClass, RaziDodeData::kAppVersion));
     settle();
     answerOpenDialogs();
     state->starLabel = state->goldLabel = nullptr;

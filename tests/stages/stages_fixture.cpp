@@ -60,8 +60,8 @@ void StagesTest::SetUp() {
   tp.director().setContentScaleFactor(2);
 
   RaziDodeData* state = RaziDodeData::sharedInstance();
-  Bramble::get()->setup(RaziDodeData::kAppId, pf::settings::get(pf::settings::kSecretKey),
-                        RaziDodeData::kHostClass, RaziDodeData::kAppVersion);
+  ASSERT_TRUE(Bramble::get()->setup(RaziDodeData::kAppId, pf::settings::get(pf::settings::kSecretKey),
+                                    RaziDodeData::kHostClass, RaziDodeData::kAppVersion));
   settle();
   hub()->screenScale = 1;
   hub()->letterboxOffset = {0, 0};

@@ -3,8 +3,10 @@
 #include "net/bramble.h"
 #include "platform/base/settings.h"
 #include "platform/sys/threads.h"
+#include "tests/support/fresh_launch.h"
 
 void StartupTest::SetUp() {
+  freshLaunch();  // each case is a launch of its own
   server = std::make_unique<qvtest::GameServer>(pf::settings::get(pf::settings::kSecretKey));
   ASSERT_TRUE(server->start());
   server->setTime(kServerSeconds);

@@ -2,10 +2,15 @@
 #pragma once
 
 #include <initializer_list>
-#include <utility>
 #include <vector>
 
 #include "play/game_data.h"
 
+// A message and the member it calls; the name is checked against the hub's table when compiled.
+struct NamedSlot {
+  HubName name;
+  HubSlot member;
+};
+
 // The slots of a block with the named messages filled in.
-std::vector<HubSlot> slotsFor(HubBlock block, std::initializer_list<std::pair<const char*, HubSlot>> named);
+std::vector<HubSlot> slotsFor(HubBlock block, std::initializer_list<NamedSlot> named);

@@ -70,9 +70,9 @@ TEST_F(StageClearTest, VolleysFromCapturesBringTheBossToZeroAndClearTheStage) {
 
   pf::Ref<AttackCounter> counter(new AttackCounter);
   counter->release();
-  data().regBlock(HubBlock::EP, counter.get(),
-                  slotsFor(HubBlock::EP, {{"EP_addZephAttack", pf::sel(&AttackCounter::add)},
-                                          {"EP_subZephAttack", pf::sel(&AttackCounter::sub)}}));
+  ASSERT_TRUE(data().regBlock(HubBlock::EP, counter.get(),
+                              slotsFor(HubBlock::EP, {{"EP_addZephAttack", pf::sel(&AttackCounter::add)},
+                                                      {"EP_subZephAttack", pf::sel(&AttackCounter::sub)}})));
 
   PlayUI* ui = game->playUI();
   MissileParent* mp = game->cumberParent()->missileParent();

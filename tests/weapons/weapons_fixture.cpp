@@ -47,22 +47,25 @@ void WeaponRecorder::petShot(int element, int count, float factor, pf::Point at)
 void WeaponRecorder::attach(bool dispatcherToo) {
   GameData* g = GameData::sharedGameData();
   using B = HubBlock;
-  g->regBlock(B::CP, this,
-              slotsFor(B::CP, {{"CP_getMainCumberPointer", pf::sel(&WeaponRecorder::mainCumber)},
-                               {"CP_getSubCumberArrayPointer", pf::sel(&WeaponRecorder::subArray)},
-                               {"CP_getMainCumberSheild", pf::sel(&WeaponRecorder::sheild)},
-                               {"CP_decreaseLifeForSubCumber", pf::sel(&WeaponRecorder::decrease)},
-                               {"CP_startSpringMainCumber", pf::sel(&WeaponRecorder::spring)},
-                               {"CP_silenceItem", pf::sel(&WeaponRecorder::silence)},
-                               {"CP_slowItem", pf::sel(&WeaponRecorder::slow)}}));
-  g->regBlock(B::UI, this, slotsFor(B::UI, {{"UI_subBossLife", pf::sel(&WeaponRecorder::subBossLife)}}));
-  g->regBlock(B::EP, this,
-              slotsFor(B::EP, {{"EP_addZephAttack", pf::sel(&WeaponRecorder::add)},
-                               {"EP_subZephAttack", pf::sel(&WeaponRecorder::sub)}}));
-  if (dispatcherToo)
-    g->regMP(this, slotsFor(B::MP, {{"MP_explosion", pf::sel(&WeaponRecorder::explosion)},
-                                    {"MP_bombCumber", pf::sel(&WeaponRecorder::bomb)},
-                                    {"MP_shootPetMissile", pf::sel(&WeaponRecorder::petShot)}}));
+  ASSERT_TRUE(
+      g->regBlock(B::CP, this,
+                  slotsFor(B::CP, {{"CP_getMainCumberPointer", pf::sel(&WeaponRecorder::mainCumber)},
+                                   {"CP_getSubCumberArrayPointer", pf::sel(&WeaponRecorder::subArray)},
+                                   {"CP_getMainCumberSheild", pf::sel(&WeaponRecorder::sheild)},
+                                   {"CP_decreaseLifeForSubCumber", pf::sel(&WeaponRecorder::decrease)},
+                                   {"CP_startSpringMainCumber", pf::sel(&WeaponRecorder::spring)},
+                                   {"CP_silenceItem", pf::sel(&WeaponRecorder::silence)},
+                                   {"CP_slowItem", pf::sel(&WeaponRecorder::slow)}})));
+  ASSERT_TRUE(
+      g->regBlock(B::UI, this, slotsFor(B::UI, {{"UI_subBossLife", pf::sel(&WeaponRecorder::subBossLife)}})));
+  ASSERT_TRUE(g->regBlock(B::EP, this,
+                          slotsFor(B::EP, {{"EP_addZephAttack", pf::sel(&WeaponRecorder::add)},
+                                           {"EP_subZephAttack", pf::sel(&WeaponRecorder::sub)}})));
+  if (dispatcherToo) {
+    ASSERT_TRUE(g->regMP(this, slotsFor(B::MP, {{"MP_explosion", pf::sel(&WeaponRecorder::explosion)},
+                                                {"MP_bombCumber", pf::sel(&WeaponRecorder::bomb)},
+                                                {"MP_shootPetMissile", pf::sel(&WeaponRecorder::petShot)}})));
+  }
 }
 
 std::vector<std::string> WeaponRecorder::hits() const {
