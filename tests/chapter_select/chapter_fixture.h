@@ -21,7 +21,7 @@ class ChapterSetting;
 class NVTableViewCell;
 
 class ChapterTest : public ::testing::Test {
- protected:
+ public:
   static constexpr long long kServerNow = 1800000000;
 
   ChapterTest();
