@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/sys/clock.h"
+
 namespace pf {
 
 TouchRouter::Entry* TouchRouter::find(const TouchHandler* h) const {
@@ -64,6 +66,7 @@ void TouchRouter::settle() {
 void TouchRouter::began(int id, Point p) {
   if (touches_.count(id)) finish(id, touches_[id].location(), Phase::Cancelled);
   Touch& t = touches_[id] = Touch(id, p);
+  t.setTime(clock().monotonicMicros());
   ++dispatching_;
   // Entries are only marked while an event runs, so indexes stay valid.
   for (std::size_t i = 0; i < entries_.size(); ++i) {
@@ -82,6 +85,7 @@ void TouchRouter::finish(int id, Point p, Phase phase) {
   auto it = touches_.find(id);
   if (it == touches_.end()) return;
   Touch& t = it->second;
+  t.setTime(clock().monotonicMicros());
   if (phase == Phase::Moved)
     t.moveTo(p);
   else if (t.location() != p)

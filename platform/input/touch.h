@@ -6,6 +6,7 @@
 // cancelled go only to the claimers. Handlers added during an event join after it; a handler
 // removed during an event is not called again, not even by the rest of that event, and gets no
 // further events of its touches. The router never owns its handlers: they remove themselves.
+// Every event stamps its touch with the time it arrived (the clock's monotonic microseconds).
 #pragma once
 
 #include <cstdint>
@@ -27,6 +28,8 @@ class Touch {
   Point previousLocation() const { return previous_; }
   Point startLocation() const { return start_; }
   Point delta() const { return location_ - previous_; }
+  uint64_t timeMicros() const { return time_; }  // when the latest event of the touch arrived
+  void setTime(uint64_t micros) { time_ = micros; }
   void moveTo(Point p) {
     previous_ = location_;
     location_ = p;
@@ -35,6 +38,7 @@ class Touch {
  private:
   int id_ = 0;
   Point location_, previous_, start_;
+  uint64_t time_ = 0;
 };
 
 struct TouchHandler {
