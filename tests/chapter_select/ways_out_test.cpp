@@ -12,8 +12,10 @@
 #include "platform/scene/menu.h"
 #include "platform/sys/threads.h"
 #include "social/fb_delegator.h"
+#include "stages/chapter_popup.h"
 #include "stages/chapter_setting.h"
 #include "stages/new_chapter_selector.h"
+#include "stages/stage_setting.h"
 
 using nlohmann::json;
 
