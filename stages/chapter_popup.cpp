@@ -55,6 +55,10 @@ ChapterPopup* ChapterPopup::create(int chapter, pf::Object* okTarget, pf::SelVoi
       [&](ChapterPopup& p) { return p.init() && p.myInit(chapter, okTarget, okSelector); });
 }
 
+ChapterPopup::~ChapterPopup() {
+  AlertEngine::sharedInstance()->removeTarget(this);
+}
+
 bool ChapterPopup::myInit(int chapter, pf::Object* okTarget, pf::SelVoid okSelector) {
   ok_ = {okTarget, okSelector};
   chapter_ = chapter;

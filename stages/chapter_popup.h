@@ -25,6 +25,7 @@ class ChapterPopup : public pf::Layer {
 
   static ChapterPopup* create(int chapter, pf::Object* okTarget, pf::SelVoid okSelector);
   bool myInit(int chapter, pf::Object* okTarget, pf::SelVoid okSelector);
+  ~ChapterPopup() override;  // a dialog still open answers nobody
 
   void menuAction(pf::Object* sender);
   void endAnimation();

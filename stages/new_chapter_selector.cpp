@@ -321,13 +321,8 @@ bool NewChapterSelector::myInit(pf::Object* owner, pf::Object* owner2) {
                                pf::sel(&NewChapterSelector::setArrow));
   if (!innerMap_) return false;
   addChild(innerMap_, 2);
-  // The arrow's land is placed only now, so its map x is known only now. Without an arrow (a
-  // save whose arrow chapter has no button) the edge arrows stay off.
-  if (arrowTarget_ && arrowTarget_->parent()) {
-    pf::Node* land = arrowTarget_->parent();
-    pointToArrow_->scrollLayer = innerMap_;
-    pointToArrow_->targetX = land->position().x - land->contentSize().width / 2 + arrowTarget_->position().x;
-  }
+  // The arrow's land is placed only now, so its map x is known only now.
+  aimEdgeArrows();
   initOffset(DataStorageHub::sharedInstance()->getIntegerForKey(kDSH_Key_lastSelectedChapter));
   setTouchEnabled(true);
   return true;
@@ -368,6 +363,15 @@ void NewChapterSelector::replaceAction() {
 
 void NewChapterSelector::setArrow(pf::Node* node) {
   arrowTarget_ = node;
+  if (innerMap_) aimEdgeArrows();
+}
+
+void NewChapterSelector::aimEdgeArrows() {
+  // Without an arrow (a save whose arrow chapter has no button) the edge arrows stay off.
+  pf::Node* land = arrowTarget_ ? arrowTarget_->parent() : nullptr;
+  pointToArrow_->scrollLayer = land ? innerMap_ : nullptr;
+  if (land)
+    pointToArrow_->targetX = land->position().x - land->contentSize().width / 2 + arrowTarget_->position().x;
 }
 
 void NewChapterSelector::moveBy(float dx) {

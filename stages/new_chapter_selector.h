@@ -119,6 +119,7 @@ class NewChapterSelector : public pf::Layer {
   bool isMoving = false;
 
  private:
+  void aimEdgeArrows();
   void dragTo(float touchX);
   void flickRelease(const pf::Touch& touch);
   void springBackIfOut();

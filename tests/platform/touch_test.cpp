@@ -147,6 +147,28 @@ TEST_F(Touches, TouchReportsStartPreviousAndCurrentLocation) {
   EXPECT_EQ(t->at, (std::vector<pf::Point>{{10, 20}, {15, 20}, {30, 40}}));
 }
 
+TEST_F(Touches, EveryEventCarriesTheTimeItArrived) {
+  struct Timed : pf::Layer {
+    std::vector<uint64_t> at;
+    bool touchBegan(pf::Touch& t) override {
+      at.push_back(t.timeMicros());
+      return true;
+    }
+    void touchMoved(pf::Touch& t) override { at.push_back(t.timeMicros()); }
+    void touchEnded(pf::Touch& t) override { at.push_back(t.timeMicros()); }
+  };
+  auto* t = pf::createWith<Timed>();
+  t->setTouchEnabled(true);
+  scene->addChild(t);
+  uint64_t start = tp.clock().monotonicMicros();
+  tp.touchDown({10, 20});
+  tp.step(3);  // 50 ms of frames
+  tp.touchMove({15, 20});
+  tp.step(3);
+  tp.touchUp({15, 20});
+  EXPECT_EQ(t->at, (std::vector<uint64_t>{start, start + 50000, start + 100000}));
+}
+
 TEST_F(Touches, BackKeyReachesEnabledLayersOnStageOnly) {
   struct Back : pf::Layer {
     int presses = 0;
