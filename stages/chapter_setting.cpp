@@ -591,7 +591,8 @@ void ChapterSetting::FBgetScores(json list) {
   if (list.is_array())
     for (json& e : list) {
       const json& user = memberOf(e, "user");
-      if (!social::isValidId(textOf(user, "id")) || !memberOf(e, "score").is_number_integer()) {
+      int score = 0;
+      if (!social::isValidId(textOf(user, "id")) || !intIn(memberOf(e, "score"), INT_MIN, INT_MAX, &score)) {
         pf::log("ChapterSetting: a friend's score without a valid id or score is left out");
         continue;
       }

@@ -253,4 +253,20 @@ TEST_F(SocialPanel, AFailedSendOrAcceptChangesNothing) {
   EXPECT_NE(cellOf(scene->requestsList(), "r1"), nullptr);
 }
 
+TEST_F(SocialPanel, FriendsWithoutAWholeScoreAreLeftOutOfTheList) {
+  DataStorageHub::sharedInstance()->setBoolForKey(kDSH_Key_firstLoginDone, true);
+  ASSERT_NE(openChapterSelect(), nullptr);
+  logInFromTheButton();
+  json asText = friendScore("eve", "Eve", 0);
+  asText["score"] = "12";
+  json tooLarge = friendScore("fay", "Fay", 0);
+  tooLarge["score"] = 9000000000LL;
+  json missing = {{"user", {{"id", "gus"}, {"name", "Gus"}}}};
+  answerList("fb_getscores", {asText, friendScore("cy", "Cy", 5), tooLarge, missing});
+  ASSERT_NE(scene->friendsList(), nullptr);
+  ASSERT_EQ(scene->friendsList()->cells().size(), 1u);
+  EXPECT_EQ(scene->friendsList()->cells()[0]->cellText, "cy");
+  EXPECT_EQ(labelsOf(scene->friendsList()->cells()[0]), (std::vector<std::string>{"1", "Cy", "0", "5"}));
+}
+
 }  // namespace
