@@ -1,5 +1,7 @@
 // Tests stages/chapter_setting.h: the social panel: the login and its first reward, the friends'
 // cells with their daily buttons, sending a brush request and accepting a received one.
+#include <algorithm>
+#include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -267,6 +269,47 @@ TEST_F(SocialPanel, FriendsWithoutAWholeScoreAreLeftOutOfTheList) {
   ASSERT_EQ(scene->friendsList()->cells().size(), 1u);
   EXPECT_EQ(scene->friendsList()->cells()[0]->cellText, "cy");
   EXPECT_EQ(labelsOf(scene->friendsList()->cells()[0]), (std::vector<std::string>{"1", "Cy", "0", "5"}));
+}
+
+// A seed after which the first draw of lrand48 is, or is not, a multiple of ten.
+long seedWhoseFirstDrawEndsInZero(bool zero) {
+  for (long seed = 1; seed < 1000; ++seed) {
+    srand48(seed);
+    if ((lrand48() % 10 == 0) == zero) return seed;
+  }
+  return 0;
+}
+
+TEST_F(SocialPanel, AFriendWhoDoesNotPlayGetsAnInvitationOneTimeInTenElseABrushRequest) {
+  DataStorageHub::sharedInstance()->setBoolForKey(kDSH_Key_firstLoginDone, true);
+  ASSERT_NE(openChapterSelect(), nullptr);
+  logInFromTheButton();
+  answerList("fb_getscores", {friendScore("bob", "Bob", -1), friendScore("dee", "Dee", -1)});
+  NVTableViewCell* bob = cellOf(scene->friendsList(), "bob");
+  NVTableViewCell* dee = cellOf(scene->friendsList(), "dee");
+  ASSERT_NE(buttonOf(bob), nullptr);
+  ASSERT_NE(buttonOf(dee), nullptr);
+
+  srand48(seedWhoseFirstDrawEndsInZero(true));
+  tapNode(buttonOf(bob)->children().at(0));
+  auto invites = hostCalls("fb_sendInvite");
+  ASSERT_EQ(invites.size(), 1u);
+  EXPECT_EQ(invites[0].rfind("fb_sendInvite|bob|Tindrel|Play now!|||", 0), 0u);
+  EXPECT_TRUE(hostCalls("fb_sendRequest").empty());
+
+  srand48(seedWhoseFirstDrawEndsInZero(false));
+  tapNode(buttonOf(dee)->children().at(0));
+  EXPECT_EQ(hostCalls("fb_sendInvite").size(), 1u);
+  auto requests = hostCalls("fb_sendRequest");
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0].rfind("fb_sendRequest|dee|Mia has sent you a BRUSH.|with|", 0), 0u);
+  settle();
+  // Each tap logs "invite"; the brush request in place of an invitation logs "with" too (the
+  // batches may arrive in either order).
+  std::vector<std::string> logs;
+  for (const json& l : server->logs()) logs.push_back(l.value("category", "") + "/" + l.value("log", ""));
+  std::sort(logs.begin(), logs.end());
+  EXPECT_EQ(logs, (std::vector<std::string>{"facebook/invite", "facebook/invite", "facebook/with"}));
 }
 
 }  // namespace
