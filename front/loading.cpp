@@ -12,6 +12,7 @@
 #include "platform/scene/sprite.h"
 #include "platform/scene/texture.h"
 #include "play/maingame.h"
+#include "stages/chapter_setting.h"
 #include "stages/stage_setting.h"
 #include "ui/screen_side.h"
 #include "ui/temp_ad.h"
@@ -26,7 +27,7 @@ struct SceneRoute {
 
 // The one mapping from next-scene code to scene.
 SceneRoute g_routes[] = {
-    {kSceneCode_chapterSelect, "chapter select", nullptr},
+    {kSceneCode_chapterSelect, "chapter select", &ChapterSetting::scene},
     {kSceneCode_play, "play", &Maingame::scene},
     {kSceneCode_stageSelect, "stage select", &StageSetting::scene},
     {kSceneCode_gallery, "gallery", &Gallery::scene},

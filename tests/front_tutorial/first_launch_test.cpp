@@ -6,14 +6,14 @@
 #include "front/title.h"
 #include "front/tutorial.h"
 #include "front/tutorial2.h"
-#include "platform/base/log.h"
+#include "stages/chapter_setting.h"
 #include "tutorial_fixture.h"
 
 namespace {
 
 using FirstLaunch = TutorialTest;
 
-TEST_F(FirstLaunch, TheTitleLeadsThroughBothTutorialsAndTheLoadingSceneToWhereChapterSelectWillBe) {
+TEST_F(FirstLaunch, TheTitleLeadsThroughBothTutorialsAndTheLoadingSceneToChapterSelect) {
   tp.director().runWithScene(Title::scene());
   tp.step();
   Title* title = running<Title>();
@@ -43,17 +43,9 @@ TEST_F(FirstLaunch, TheTitleLeadsThroughBothTutorialsAndTheLoadingSceneToWhereCh
   ASSERT_NE(loading, nullptr);
   EXPECT_EQ(RaziDodeData::sharedInstance()->nextScene, kSceneCode_chapterSelect);
 
-  // Chapter select is not in the game yet: the loading scene goes to the title instead.
-  pf::clearLogRecords();
+  // The loading scene builds chapter select.
   tp.stepSeconds(Loading::kWaitSeconds);
-  EXPECT_TRUE(pf::logContains("Loading: no chapter select scene; going to the title"));
-  Title* again = running<Title>();
-  ASSERT_NE(again, nullptr);
-  // Still a first launch for this run: its next tap shows the tutorial again.
-  ASSERT_TRUE(pump([&] { return again->isWaitingForTap(); }));
-  tp.tap({160, 240});
-  tp.step();
-  EXPECT_NE(running<Tutorial>(), nullptr);
+  EXPECT_NE(running<ChapterSetting>(), nullptr);
 }
 
 }  // namespace

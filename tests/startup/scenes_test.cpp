@@ -16,6 +16,7 @@
 #include "platform/scene/sprite.h"
 #include "platform/scene/texture.h"
 #include "play/maingame.h"
+#include "stages/chapter_setting.h"
 #include "stages/stage_setting.h"
 #include "startup_fixture.h"
 #include "ui/screen_side.h"
@@ -184,16 +185,17 @@ pf::Scene* standInScene() {
 
 TEST_F(LoadingScene, EveryCodeReachesAScene) {
   Loading::overrideRoute(kSceneCode_gallery, &standInScene);
+  enum Reached { kChapterSelect, kStageSelect, kStandIn };
   struct Case {
     int code;
-    const char* log;  // null: the stand-in scene, or stage select
-    bool stageSelect = false;
+    const char* log;  // null: no log line
+    Reached reached;
   } cases[] = {
-      {kSceneCode_chapterSelect, "Loading: no chapter select scene; going to the title"},
-      {kSceneCode_stageSelect, nullptr, true},
-      {kSceneCode_gallery, nullptr},
-      {0, "Loading: unknown next scene 0; going to chapter select"},
-      {7, "Loading: unknown next scene 7; going to chapter select"},
+      {kSceneCode_chapterSelect, nullptr, kChapterSelect},
+      {kSceneCode_stageSelect, nullptr, kStageSelect},
+      {kSceneCode_gallery, nullptr, kStandIn},
+      {0, "Loading: unknown next scene 0; going to chapter select", kChapterSelect},
+      {7, "Loading: unknown next scene 7; going to chapter select", kChapterSelect},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.code);
@@ -201,18 +203,21 @@ TEST_F(LoadingScene, EveryCodeReachesAScene) {
     RaziDodeData* state = RaziDodeData::sharedInstance();
     state->nextScene = c.code;
     // A known server time: stage select's brush widget asks the server nothing.
-    state->serverTime = c.stageSelect ? 1000 : -1;
-    state->isServerTimeValid = c.stageSelect;
+    state->serverTime = c.reached == kStageSelect ? 1000 : -1;
+    state->isServerTimeValid = c.reached == kStageSelect;
     state->serverTimeBase = tp.clock().seconds();
     tp.director().replaceScene(Loading::scene());
     tp.step();
     ASSERT_NE(runningLayer<Loading>(), nullptr);
     tp.stepSeconds(Loading::kWaitSeconds);
-    if (c.stageSelect) {
-      EXPECT_NE(runningLayer<StageSetting>(), nullptr);
-    } else if (c.log) {
+    if (c.log) {
       EXPECT_TRUE(pf::logContains(c.log));
-      EXPECT_NE(runningLayer<Title>(), nullptr);
+    }
+    EXPECT_FALSE(pf::logContains("going to the title"));
+    if (c.reached == kChapterSelect) {
+      EXPECT_NE(runningLayer<ChapterSetting>(), nullptr);
+    } else if (c.reached == kStageSelect) {
+      EXPECT_NE(runningLayer<StageSetting>(), nullptr);
     } else {
       EXPECT_EQ(tp.director().runningScene()->tag(), 4242);
     }

@@ -1,0 +1,23 @@
+// A clear of chapter 1 stage 1 by swipes alone, for the tests that go through a whole play: boxes
+// drawn up from the bottom row and captured one by one, with the start rectangle at the top (found
+// by its seed) and the boss standing between the two.
+#pragma once
+
+namespace pf {
+class Scene;
+class TestPlatform;
+}  // namespace pf
+class Maingame;
+
+namespace boxclear {
+
+// Looks for the seed whose start rectangle lies above the boxes of the stage now selected; false
+// when there is none.
+bool findSeed();
+// The play scene for that seed, the boss placed above the boxes (a builder for the loading scene).
+pf::Scene* playScene();
+// Swipes boxes until the stage is cleared; false (with a failure added) when the cursor does not
+// get where it should.
+bool clear(pf::TestPlatform& tp, Maingame* game);
+
+}  // namespace boxclear
