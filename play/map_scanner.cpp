@@ -51,7 +51,7 @@ void packColumn(const std::uint8_t* bytes, int plane, Bits& bits) {
 }
 
 // The first set bit from `from` on, or kMaxY + 1.
-int firstSet(const Bits& bits, int from) {
+[[gnu::always_inline]] inline int firstSet(const Bits& bits, int from) {
   std::size_t i = static_cast<std::size_t>(from >> 6);
   std::uint64_t v = bits[i] & (~0ull << (from & 63));
   while (!v) {
@@ -62,7 +62,7 @@ int firstSet(const Bits& bits, int from) {
 }
 
 // The number of set bits in a row from `from` upwards.
-int runFrom(const Bits& bits, int from) {
+[[gnu::always_inline]] inline int runFrom(const Bits& bits, int from) {
   std::size_t i = static_cast<std::size_t>(from >> 6);
   int shift = from & 63;
   int n = std::countr_one(bits[i] >> shift);
@@ -76,7 +76,7 @@ int runFrom(const Bits& bits, int from) {
 }
 
 // Clears bits y0 .. y0 + count - 1.
-void clearBits(Bits& bits, int y0, int count) {
+[[gnu::always_inline]] inline void clearBits(Bits& bits, int y0, int count) {
   int lo = y0 & 63;
   if (lo + count < 64) {
     bits[static_cast<std::size_t>(y0 >> 6)] &= ~(((1ull << count) - 1) << lo);
@@ -628,14 +628,27 @@ void MapScanner::rebuildRects(int held) {
   w.rects.clear();
   auto runUp = [&](int x, int y0) { return runFrom(w.free[x], y0); };
   auto mark = [&](int x, int y0, int height) { clearBits(w.free[x], y0, height); };
+  w.rects.reserve(static_cast<std::size_t>(held));  // each covers a held cell at least
   for (int x = kMinX; x <= kMaxX; ++x) {
-    for (int y = kMinY;;) {
-      int y0 = firstSet(w.free[x], y);
-      if (y0 > kMaxY) break;
-      CellRect r = growRect(x, y0, runUp, mark);
-      w.rects.push_back({(r.x - 1) * 2, (r.y - 1) * 2, 2 * r.width, 2 * r.height});
-      y = y0 + r.height;
-    }
+    Bits& column = w.free[x];
+    const Bits& right = w.free[x + 1];  // column 161 holds none
+    for (std::size_t i = 0; i < column.size(); ++i)
+      // A rectangle takes its own cells out of the column, so the lowest one left starts the next.
+      while (std::uint64_t v = column[i]) {
+        int at = std::countr_zero(v);
+        int y0 = static_cast<int>(i) * 64 + at;
+        CellRect r;
+        if (!(right[i] >> at & 1)) {
+          // The commonest case, and the quickest: no free cell right of the start, so the square
+          // stops at one cell and grows upwards over the start's run.
+          int height = runFrom(column, y0);
+          clearBits(column, y0, height);
+          r = {x, y0, 1, height};
+        } else {
+          r = growRect(x, y0, runUp, mark);
+        }
+        w.rects.push_back({(r.x - 1) * 2, (r.y - 1) * 2, 2 * r.width, 2 * r.height});
+      }
   }
   // The picture takes the list and hands back its old one, whose memory the next rebuild reuses.
   if (visible_) visible_->swapRects(w.rects);
