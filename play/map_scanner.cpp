@@ -259,7 +259,7 @@ bool packCells(const int* cells, Bits& empty, Bits& line, Bits& newLine) {
 }
 #endif
 
-// One row up (towards higher y) and one row down.
+// Every bit one row up (towards higher y).
 Bits rowUp(const Bits& b) {
   Bits out;
   for (std::size_t i = 0; i < b.size(); ++i) out[i] = b[i] << 1 | (i > 0 ? b[i - 1] >> 63 : 0);
@@ -477,9 +477,9 @@ int MapScanner::scoreFor(int count) {
   return static_cast<int>(static_cast<float>(count) * rate);
 }
 
-// The scan works on runs: the empty cells of each column in unbroken stretches, joined into
-// 4-connected regions where runs of neighbouring columns share a row. A region then stays empty
-// or is taken as a whole:
+// The scan works on the columns' bits: the empty cells of a column in unbroken runs, and the
+// 4-connected regions they form, flooded a whole run at a time. A region stays empty or is taken
+// as a whole:
 // - the boss's region (grown from the boss's cell, or from the empty side neighbours of a boss
 //   tracked on held ground or a line, so it punches no hole there) stays empty;
 // - a region touching the edge of the play area stays empty, unless the boss holds a region that
