@@ -634,15 +634,20 @@ void MapScanner::rebuildRects(int held) {
     const Bits& right = w.free[x + 1];  // column 161 holds none
     for (std::size_t i = 0; i < column.size(); ++i)
       // A rectangle takes its own cells out of the column, so the lowest one left starts the next.
-      while (std::uint64_t v = column[i]) {
+      for (std::uint64_t v = column[i]; v; v = column[i]) {
         int at = std::countr_zero(v);
         int y0 = static_cast<int>(i) * 64 + at;
         CellRect r;
         if (!(right[i] >> at & 1)) {
           // The commonest case, and the quickest: no free cell right of the start, so the square
-          // stops at one cell and grows upwards over the start's run.
-          int height = runFrom(column, y0);
-          clearBits(column, y0, height);
+          // stops at one cell and grows upwards over the start's run (mostly inside the word).
+          int height = std::countr_one(v >> at);
+          if (at + height < 64) {
+            column[i] = v & ~(((1ull << height) - 1) << at);
+          } else {
+            height = runFrom(column, y0);  // the run goes on in the next word
+            clearBits(column, y0, height);
+          }
           r = {x, y0, 1, height};
         } else {
           r = growRect(x, y0, runUp, mark);
