@@ -15,6 +15,10 @@
 #include "play/invisible_sprite.h"
 #include "play/visible_sprite.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 using field::inPlayArea;
@@ -27,7 +31,6 @@ using field::kMinY;
 // rectangles): bit y of a column is its cell y. Bytes and bits off the play area stay 0.
 constexpr int kStride = 256;  // bytes per column: y 0..216 and padding to the four words of bits
 using Bits = std::array<std::uint64_t, 4>;
-constexpr int kMaxRuns = field::kPlayWidth * (field::kPlayHeight + 1) / 2;
 
 // Eight bytes of 0 or 1 into eight bits, the first byte lowest.
 std::uint64_t packBytes(std::uint64_t bytes) {
@@ -48,7 +51,7 @@ void packColumn(const std::uint8_t* bytes, int plane, Bits& bits) {
 }
 
 // The first set bit from `from` on, or kMaxY + 1.
-int firstSet(const Bits& bits, int from) {
+[[gnu::always_inline]] inline int firstSet(const Bits& bits, int from) {
   std::size_t i = static_cast<std::size_t>(from >> 6);
   std::uint64_t v = bits[i] & (~0ull << (from & 63));
   while (!v) {
@@ -59,7 +62,7 @@ int firstSet(const Bits& bits, int from) {
 }
 
 // The number of set bits in a row from `from` upwards.
-int runFrom(const Bits& bits, int from) {
+[[gnu::always_inline]] inline int runFrom(const Bits& bits, int from) {
   std::size_t i = static_cast<std::size_t>(from >> 6);
   int shift = from & 63;
   int n = std::countr_one(bits[i] >> shift);
@@ -73,7 +76,7 @@ int runFrom(const Bits& bits, int from) {
 }
 
 // Clears bits y0 .. y0 + count - 1.
-void clearBits(Bits& bits, int y0, int count) {
+[[gnu::always_inline]] inline void clearBits(Bits& bits, int y0, int count) {
   int lo = y0 & 63;
   if (lo + count < 64) {
     bits[static_cast<std::size_t>(y0 >> 6)] &= ~(((1ull << count) - 1) << lo);
@@ -85,40 +88,6 @@ void clearBits(Bits& bits, int y0, int count) {
     bits[static_cast<std::size_t>(word)] &= ~mask;
     y += n;
   }
-}
-
-// Sets bits y0 .. y0 + count - 1.
-void setBits(Bits& bits, int y0, int count) {
-  for (int y = y0, end = y0 + count; y < end;) {
-    int word = y >> 6, lo = y & 63, n = std::min(end - y, 64 - lo);
-    std::uint64_t mask = n == 64 ? ~0ull : ((1ull << n) - 1) << lo;
-    bits[static_cast<std::size_t>(word)] |= mask;
-    y += n;
-  }
-}
-
-struct Run {
-  int y0, y1;  // empty cells y0..y1 of one column
-};
-
-// The runs of set bits, lowest first; returns how many.
-int runsOf(const Bits& bits, Run* out) {
-  Bits starts, ends;
-  for (std::size_t i = 0; i < bits.size(); ++i) {
-    std::uint64_t below = i > 0 ? bits[i - 1] >> 63 : 0;
-    std::uint64_t above = i + 1 < bits.size() ? bits[i + 1] << 63 : 0;
-    starts[i] = bits[i] & ~((bits[i] << 1) | below);
-    ends[i] = bits[i] & ~((bits[i] >> 1) | above);
-  }
-  int n = 0;
-  for (std::size_t i = 0; i < bits.size(); ++i)
-    for (std::uint64_t v = starts[i]; v; v &= v - 1)
-      out[n++].y0 = static_cast<int>(i) * 64 + std::countr_zero(v);
-  int k = 0;
-  for (std::size_t i = 0; i < bits.size(); ++i)
-    for (std::uint64_t v = ends[i]; v; v &= v - 1)
-      out[k++].y1 = static_cast<int>(i) * 64 + std::countr_zero(v);
-  return n;
 }
 
 // Grows one rectangle from (x0, y0) as the layer by layer growth does, from the columns' runs:
@@ -181,7 +150,13 @@ constexpr Bits rowMask(int lo, int hi) {
 }
 constexpr Bits kPlayRows = rowMask(kMinY, kMaxY);
 constexpr Bits kInnerRows = rowMask(kMinY + 1, kMaxY - 1);
+constexpr Bits kEndRows = [] {
+  Bits bits = rowMask(kMinY, kMinY);
+  bits[kMaxY >> 6] |= 1ull << (kMaxY & 63);
+  return bits;
+}();
 
+#if !defined(__SSE2__)
 // The column's play cells as bytes, when they all hold 0 to 3 (the values between two messages);
 // false otherwise. Reads only.
 [[gnu::noinline]] bool cellBytes(const int* __restrict cells, std::uint8_t* __restrict bytes) {
@@ -212,6 +187,8 @@ void packValues(const std::uint8_t* bytes, Bits& empty, Bits& line, Bits& newLin
     newLine[i] = n;
   }
 }
+
+#endif
 
 // Marks the held cells of a column.
 [[gnu::noinline]] void heldCells(const int* __restrict cells, std::uint8_t* __restrict held) {
@@ -245,32 +222,155 @@ int popcount(const Bits& b) {
   return n;
 }
 
+#if defined(__SSE2__)
+// Sixteen cells as bytes; the packing saturates, so a value outside 0 to 3 stays outside.
+__m128i sixteenCells(const int* cells) {
+  auto load = [&](int k) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(cells + 4 * k)); };
+  return _mm_packs_epi16(_mm_packs_epi32(load(0), load(1)), _mm_packs_epi32(load(2), load(3)));
+}
+
+// cellBytes and packValues in one go, sixteen cells to a step and a word of bits at a time:
+// false when a play cell holds a value outside 0 to 3.
+bool packCells(const int* cells, Bits& empty, Bits& line, Bits& newLine) {
+  const __m128i zero = _mm_setzero_si128(), three = _mm_set1_epi8(3), low = _mm_set1_epi8(1);
+  const __m128i high = _mm_set1_epi8(static_cast<char>(~3));
+  bool plain = true;
+  for (std::size_t i = 0; i < empty.size(); ++i) {
+    std::uint64_t e = 0, l = 0, n = 0, outside = 0;
+    for (int k = 0; k < 4; ++k) {
+      // The last steps take the column's last sixteen cells, to stay inside it.
+      int y = std::min(64 * static_cast<int>(i) + 16 * k, field::kGridHeight - 16);
+      int shift = y - 64 * static_cast<int>(i);
+      __m128i v = sixteenCells(cells + y);
+      auto bits = [&](__m128i is) {
+        return std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(is))} << shift;
+      };
+      e |= bits(_mm_cmpeq_epi8(v, zero));
+      l |= bits(_mm_cmpeq_epi8(_mm_and_si128(v, low), low));
+      n |= bits(_mm_cmpeq_epi8(v, three));
+      outside |= ~bits(_mm_cmpeq_epi8(_mm_and_si128(v, high), zero)) & (0xffffull << shift);
+    }
+    empty[i] = e & kPlayRows[i];
+    line[i] = l & kPlayRows[i];
+    newLine[i] = n & kPlayRows[i];
+    plain = plain && !(outside & kPlayRows[i]);
+  }
+  return plain;
+}
+#endif
+
+// Every bit one row up (towards higher y).
+Bits rowUp(const Bits& b) {
+  Bits out;
+  for (std::size_t i = 0; i < b.size(); ++i) out[i] = b[i] << 1 | (i > 0 ? b[i - 1] >> 63 : 0);
+  return out;
+}
+
+// Row y to row 255 - y.
+std::uint64_t reverseWord(std::uint64_t v) {
+  v = (v >> 1 & 0x5555555555555555ull) | (v & 0x5555555555555555ull) << 1;
+  v = (v >> 2 & 0x3333333333333333ull) | (v & 0x3333333333333333ull) << 2;
+  v = (v >> 4 & 0x0f0f0f0f0f0f0f0full) | (v & 0x0f0f0f0f0f0f0f0full) << 4;
+  return __builtin_bswap64(v);
+}
+Bits reversed(const Bits& b) {
+  return {reverseWord(b[3]), reverseWord(b[2]), reverseWord(b[1]), reverseWord(b[0])};
+}
+
+// The cells of `m` from each seed of `s` (inside m) up to the top of its run. With the seeds
+// punched out of m, one added at the cell above each seed carries up through the run and stops at
+// the next gap, a wall or the next seed: the bits it flips are the walk.
+inline Bits fillUp(const Bits& m, const Bits& s) {
+  Bits q, t = rowUp(s), out;
+  for (std::size_t i = 0; i < q.size(); ++i) {
+    q[i] = m[i] & ~s[i];
+    t[i] &= q[i];
+  }
+  std::uint64_t carry = 0;
+  for (std::size_t i = 0; i < q.size(); ++i) {
+    std::uint64_t sum = q[i] + t[i];
+    std::uint64_t next = sum < q[i];
+    sum += carry;
+    next |= sum < carry;
+    carry = next;
+    out[i] = (s[i] | (sum ^ q[i])) & m[i];
+  }
+  return out;
+}
+
+bool any(const Bits& b) {
+  return (b[0] | b[1] | b[2] | b[3]) != 0;
+}
+
 }  // namespace
 
 // The scan's working memory, kept between scans so that a scan allocates nothing once warm.
 struct MapScanner::Work {
-  enum : std::uint8_t { touchesEdge = 1, holdsBoss = 2 };
-
   alignas(64) std::uint8_t marks[kStride] = {};  // the column at hand, as bytes
   alignas(64) std::uint8_t heldBytes[kStride] = {};
   Bits empty[field::kGridWidth] = {};  // empty cells, until the capture fills them
+  Bits reach[field::kGridWidth] = {};  // the flood's cells; columns 0 and 161 stay empty
   Bits line[field::kGridWidth] = {};   // held line cells
   Bits free[field::kGridWidth] = {};   // held cells in no rectangle yet
-  std::vector<Run> runs = std::vector<Run>(kMaxRuns);
-  std::vector<int> parent = std::vector<int>(kMaxRuns);  // union-find over runs: regions of empty cells
-  std::vector<std::uint8_t> flags = std::vector<std::uint8_t>(kMaxRuns);
-  int columnStart[field::kGridWidth + 1] = {};  // runs of column x: columnStart[x] .. columnStart[x + 1]
-  std::vector<CellRect> rects;
-  int heldCells = 0;  // after a scan: held cells of the settled grid
+  std::vector<field::Rect> rects;      // the rebuild's list, swapped with the picture's
+  int heldCells = 0;                   // after a scan: held cells of the settled grid
 
-  // Roots are the smallest index of their region, so every run's parent comes before it.
-  int root(int r) {
-    while (parent[static_cast<std::size_t>(r)] != r) {
-      int up = parent[static_cast<std::size_t>(parent[static_cast<std::size_t>(r)])];
-      parent[static_cast<std::size_t>(r)] = up;
-      r = up;
+  // The whole runs of column x's empty cells that hold a seed: up from the seeds, then down. Seeds
+  // mostly come from a neighbour's whole run, the lowest in its run's first cell, and then nothing
+  // lies below them; else down is up on the reversed column.
+  Bits runsHolding(int x, const Bits& seeds) const {
+    const Bits& m = empty[x];
+    Bits up = fillUp(m, seeds), upShifted = rowUp(up), mShifted = rowUp(m);
+    std::uint64_t below = 0;  // lowest reached cells with an empty cell below
+    for (std::size_t i = 0; i < up.size(); ++i) below |= up[i] & ~upShifted[i] & mShifted[i];
+    if (below) {
+      Bits down = reversed(fillUp(reversed(m), reversed(seeds)));
+      for (std::size_t i = 0; i < up.size(); ++i) up[i] |= down[i];
     }
-    return r;
+    return up;
+  }
+
+  // Grows reach, whole runs, to whole 4-connected regions of empty cells: sweeps right, then left,
+  // ... until one adds nothing. A column takes what its neighbours reached; a region needs a sweep
+  // for each time its paths turn back across the columns, which open ground rarely does.
+  void flood() {
+    auto spread = [&](int x) {
+      Bits seeds;
+      for (std::size_t i = 0; i < seeds.size(); ++i)
+        seeds[i] = (reach[x - 1][i] | reach[x + 1][i]) & empty[x][i] & ~reach[x][i];
+      if (!any(seeds)) return false;
+      Bits grown = runsHolding(x, seeds);
+      for (std::size_t i = 0; i < grown.size(); ++i) reach[x][i] |= grown[i];
+      return true;
+    };
+    for (bool rightwards = true;; rightwards = !rightwards) {
+      bool grew = false;
+      if (rightwards)
+        for (int x = kMinX; x <= kMaxX; ++x) grew |= spread(x);
+      else
+        for (int x = kMaxX; x >= kMinX; --x) grew |= spread(x);
+      if (!grew) return;
+    }
+  }
+
+  // Seeds reach with the empty cells of the play area's edge, as whole runs.
+  void seedEdge() {
+    for (int x = kMinX; x <= kMaxX; ++x) {
+      const Bits& edge = x == kMinX || x == kMaxX ? kPlayRows : kEndRows;
+      Bits seeds;
+      for (std::size_t i = 0; i < seeds.size(); ++i) seeds[i] = edge[i] & empty[x][i] & ~reach[x][i];
+      if (!any(seeds)) continue;
+      Bits grown = runsHolding(x, seeds);
+      for (std::size_t i = 0; i < grown.size(); ++i) reach[x][i] |= grown[i];
+    }
+  }
+
+  bool reachesEdge() const {
+    if (any(reach[kMinX]) || any(reach[kMaxX])) return true;
+    for (int x = kMinX; x <= kMaxX; ++x)
+      for (std::size_t i = 0; i < kEndRows.size(); ++i)
+        if (reach[x][i] & kEndRows[i]) return true;
+    return false;
   }
 };
 
@@ -379,9 +479,9 @@ int MapScanner::scoreFor(int count) {
   return static_cast<int>(static_cast<float>(count) * rate);
 }
 
-// The scan works on runs: the empty cells of each column in unbroken stretches, joined into
-// 4-connected regions where runs of neighbouring columns share a row. A region then stays empty
-// or is taken as a whole:
+// The scan works on the columns' bits: the empty cells of a column in unbroken runs, and the
+// 4-connected regions they form, flooded a whole run at a time. A region stays empty or is taken
+// as a whole:
 // - the boss's region (grown from the boss's cell, or from the empty side neighbours of a boss
 //   tracked on held ground or a line, so it punches no hole there) stays empty;
 // - a region touching the edge of the play area stays empty, unless the boss holds a region that
@@ -393,16 +493,17 @@ int MapScanner::scoreFor(int count) {
 int MapScanner::settleCapture() {
   Work& w = *work_;
   field::Grid& grid = gameData_->mapState;
-  Run* runs = w.runs.data();
-  int* parent = w.parent.data();
-  std::uint8_t* flags = w.flags.data();
-  int runCount = 0;
   int newLine = 0;
 
   for (int x = kMinX; x <= kMaxX; ++x) {
     Bits fresh;
-    if (cellBytes(grid[x], w.marks)) {
-      packValues(w.marks, w.empty[x], w.line[x], fresh);
+#if defined(__SSE2__)
+    bool plain = packCells(grid[x], w.empty[x], w.line[x], fresh);
+#else
+    bool plain = cellBytes(grid[x], w.marks);
+    if (plain) packValues(w.marks, w.empty[x], w.line[x], fresh);
+#endif
+    if (plain) {
       for (std::size_t i = 0; i < fresh.size(); ++i) w.free[x][i] = ~w.empty[x][i] & kPlayRows[i];
     } else {
       // A value no settled field holds: every plane from its own test.
@@ -417,93 +518,50 @@ int MapScanner::settleCapture() {
       for (std::uint64_t v = fresh[i]; v; v &= v - 1)
         grid[x][static_cast<int>(i) * 64 + std::countr_zero(v)] = mapHeldLine;
     newLine += popcount(fresh);
-    w.columnStart[x] = runCount;
-    int n = runsOf(w.empty[x], runs + runCount);
-    bool edgeColumn = x == kMinX || x == kMaxX;
-    for (int r = runCount; r < runCount + n; ++r) {
-      parent[r] = r;
-      flags[r] = edgeColumn || runs[r].y0 == kMinY || runs[r].y1 == kMaxY ? Work::touchesEdge : 0;
-    }
-    runCount += n;
-    if (x == kMinX) continue;
-    // Runs of this column and the one left of it that share a row belong to one region. A run
-    // takes the root of the first run it meets; later ones are joined only when their parent is
-    // not that root already (runs met on the way mostly point at it).
-    int a = w.columnStart[x - 1], aEnd = w.columnStart[x];
-    int b = w.columnStart[x], bEnd = runCount;
-    // The root found for the last left run stays a member of its region even after a join, so a
-    // run may point at it; only a join itself needs true roots.
-    int rootOfB = -1;
-    int lastA = -1, rootOfLastA = -1;
-    while (a < aEnd && b < bEnd) {
-      if (runs[a].y0 <= runs[b].y1 && runs[b].y0 <= runs[a].y1) {
-        if (rootOfB < 0) {
-          if (a != lastA) {
-            lastA = a;
-            rootOfLastA = w.root(a);
-          }
-          rootOfB = parent[b] = rootOfLastA;
-        } else if (parent[a] != rootOfB) {
-          int other = w.root(a);
-          rootOfB = w.root(rootOfB);
-          if (other != rootOfB) {
-            parent[std::max(other, rootOfB)] = std::min(other, rootOfB);
-            rootOfB = std::min(other, rootOfB);
-          }
-        }
-      }
-      if (runs[a].y1 < runs[b].y1) {
-        ++a;
-      } else {
-        ++b;
-        rootOfB = -1;
-      }
-    }
+    w.reach[x] = Bits{};
   }
-  w.columnStart[kMaxX + 1] = runCount;
 
   // The boss's region: from its cell when that is empty, else from its empty side neighbours.
   bool hasBossRegion = false;
   field::Cell boss(gameData_->getMainCumberPoint());
   if (inPlayArea(boss)) {
-    std::array<field::Cell, 4> seeds{};
-    std::size_t seedCount = 0;
-    if (grid[boss.x][boss.y] == mapEmpty) {
-      seeds[seedCount++] = boss;
-    } else {
-      for (field::Cell n : field::sideNeighbours(boss))
-        if (inPlayArea(n) && grid[n.x][n.y] == mapEmpty) seeds[seedCount++] = n;
-    }
-    for (std::size_t i = 0; i < seedCount; ++i) {
-      field::Cell seed = seeds[i];
-      for (int r = w.columnStart[seed.x]; r < w.columnStart[seed.x + 1]; ++r)
-        if (runs[r].y0 <= seed.y && seed.y <= runs[r].y1) {
-          flags[r] |= Work::holdsBoss;
-          hasBossRegion = true;
-        }
-    }
+    auto seed = [&](field::Cell c) {
+      if (!inPlayArea(c) || grid[c.x][c.y] != mapEmpty) return;
+      Bits one{};
+      one[static_cast<std::size_t>(c.y >> 6)] = 1ull << (c.y & 63);
+      Bits grown = w.runsHolding(c.x, one);
+      for (std::size_t i = 0; i < grown.size(); ++i) w.reach[c.x][i] |= grown[i];
+      hasBossRegion = true;
+    };
+    if (grid[boss.x][boss.y] == mapEmpty)
+      seed(boss);
+    else
+      for (field::Cell n : field::sideNeighbours(boss)) seed(n);
   }
-  // Every parent comes before its run, so one pass in order points each run at its root.
-  for (int r = 0; r < runCount; ++r) {
-    parent[r] = parent[parent[r]];
-    if (flags[r]) flags[parent[r]] |= flags[r];
+  // What stays empty: the boss's region when it touches no edge (the ground along the edge is
+  // taken then), else every region touching the edge, the boss's among them.
+  if (hasBossRegion) w.flood();
+  if (!hasBossRegion || w.reachesEdge()) {
+    w.seedEdge();
+    w.flood();
   }
-  bool bossAtEdge = false;
-  for (int r = 0; r < runCount; ++r) bossAtEdge |= flags[r] == (Work::touchesEdge | Work::holdsBoss);
-  bool takeEdge = hasBossRegion && !bossAtEdge;
 
   int taken = newLine;
-  for (int x = kMinX; x <= kMaxX; ++x)
-    for (int r = w.columnStart[x]; r < w.columnStart[x + 1]; ++r) {
-      std::uint8_t f = flags[parent[r]];
-      bool take = !(f & Work::holdsBoss) && (!(f & Work::touchesEdge) || takeEdge);
-      if (!take) continue;
-      int length = runs[r].y1 - runs[r].y0 + 1;
-      std::fill(grid[x] + runs[r].y0, grid[x] + runs[r].y1 + 1, static_cast<int>(mapHeldArea));
-      clearBits(w.empty[x], runs[r].y0, length);
-      setBits(w.free[x], runs[r].y0, length);
-      taken += length;
+  for (int x = kMinX; x <= kMaxX; ++x) {
+    Bits take;
+    for (std::size_t i = 0; i < take.size(); ++i) take[i] = w.empty[x][i] & ~w.reach[x][i];
+    for (std::size_t i = 0; i < take.size(); ++i) {
+      w.empty[x][i] &= ~take[i];
+      w.free[x][i] |= take[i];
     }
+    taken += popcount(take);
+    // Runs of taken cells, bottom first.
+    for (int y = firstSet(take, kMinY); y <= kMaxY;) {
+      int length = runFrom(take, y);
+      std::fill(grid[x] + y, grid[x] + y + length, static_cast<int>(mapHeldArea));
+      y = firstSet(take, y + length);
+    }
+  }
 
   // Buried lines and the border as line, on the columns' bits: a line cell is buried when no cell
   // of the 3 x 3 block around it is empty. Turning 1 into 2 or a border cell into 1 changes no
@@ -572,22 +630,35 @@ void MapScanner::rebuildRects(int held) {
   w.rects.clear();
   auto runUp = [&](int x, int y0) { return runFrom(w.free[x], y0); };
   auto mark = [&](int x, int y0, int height) { clearBits(w.free[x], y0, height); };
+  w.rects.reserve(static_cast<std::size_t>(held));  // each covers a held cell at least
   for (int x = kMinX; x <= kMaxX; ++x) {
-    for (int y = kMinY;;) {
-      int y0 = firstSet(w.free[x], y);
-      if (y0 > kMaxY) break;
-      CellRect r = growRect(x, y0, runUp, mark);
-      w.rects.push_back(r);
-      y = y0 + r.height;
-    }
+    Bits& column = w.free[x];
+    const Bits& right = w.free[x + 1];  // column 161 holds none
+    for (std::size_t i = 0; i < column.size(); ++i)
+      // A rectangle takes its own cells out of the column, so the lowest one left starts the next.
+      for (std::uint64_t v = column[i]; v; v = column[i]) {
+        int at = std::countr_zero(v);
+        int y0 = static_cast<int>(i) * 64 + at;
+        CellRect r;
+        if (!(right[i] >> at & 1)) {
+          // The commonest case, and the quickest: no free cell right of the start, so the square
+          // stops at one cell and grows upwards over the start's run (mostly inside the word).
+          int height = std::countr_one(v >> at);
+          if (at + height < 64) {
+            column[i] = v & ~(((1ull << height) - 1) << at);
+          } else {
+            height = runFrom(column, y0);  // the run goes on in the next word
+            clearBits(column, y0, height);
+          }
+          r = {x, y0, 1, height};
+        } else {
+          r = growRect(x, y0, runUp, mark);
+        }
+        w.rects.push_back({(r.x - 1) * 2, (r.y - 1) * 2, 2 * r.width, 2 * r.height});
+      }
   }
-  if (visible_) {
-    std::vector<field::Rect> rects;
-    rects.reserve(w.rects.size());
-    for (const CellRect& r : w.rects)
-      rects.push_back({(r.x - 1) * 2, (r.y - 1) * 2, 2 * r.width, 2 * r.height});
-    visible_->replaceRects(std::move(rects));
-  }
+  // The picture takes the list and hands back its old one, whose memory the next rebuild reuses.
+  if (visible_) visible_->swapRects(w.rects);
   gameData_->communication("UI_setPercentage",
                            static_cast<float>(held) / static_cast<float>(GameData::kPlayCells));
 }

@@ -30,6 +30,8 @@ class VisibleSprite : public pf::Sprite {
   // as plain values: a rebuild may hand over thousands.
   void replaceRects(std::vector<field::Rect> rects) { rects_ = std::move(rects); }
   void replaceRects(const std::vector<IntRect>& rects);
+  // The same, handing the old list back in `rects` (so a caller can reuse its memory).
+  void swapRects(std::vector<field::Rect>& rects) { rects_.swap(rects); }
   const std::vector<field::Rect>& plainRects() const { return rects_; }
   std::vector<IntRect> rects() const;
   const std::vector<pf::Rect>& decorationRects() const { return decorationRects_; }

@@ -287,10 +287,18 @@ class ScanCompareTest : public CaptureTest {
   }
 };
 
-TEST_F(ScanCompareTest, SeededFieldsMatchTheRestatedRules) {
+// Seeds first..last: 1,200 fields in six cases, so that each stays short under the sanitizers.
+struct SeedRange {
+  unsigned first, last;
+};
+constexpr SeedRange kSeedRanges[] = {{1, 200}, {201, 400}, {401, 600}, {601, 800}, {801, 1000}, {1001, 1200}};
+
+class SeededScanTest : public ScanCompareTest, public ::testing::WithParamInterface<SeedRange> {};
+
+TEST_P(SeededScanTest, FieldsMatchTheRestatedRules) {
   makeScanner();
   int taking = 0, bossesOnGround = 0;
-  for (unsigned seed = 1; seed <= 1200; ++seed) {
+  for (unsigned seed = GetParam().first; seed <= GetParam().last; ++seed) {
     Maker m(seed);
     auto [bx, by] = m.boss();
     load(m.g);
@@ -323,9 +331,13 @@ TEST_F(ScanCompareTest, SeededFieldsMatchTheRestatedRules) {
     ASSERT_EQ(boxesOf(scanner->visibleSprite()->rects()), crashed.rects) << "seed " << seed;
   }
   // The fields exercise what they are meant to: captures, and bosses standing on held ground.
-  EXPECT_GT(taking, 300);
-  EXPECT_GT(bossesOnGround, 100);
+  EXPECT_GT(taking, 50);
+  EXPECT_GT(bossesOnGround, 16);
 }
+
+INSTANTIATE_TEST_SUITE_P(Ranges, SeededScanTest, ::testing::ValuesIn(kSeedRanges), [](const auto& info) {
+  return "seeds" + std::to_string(info.param.first) + "to" + std::to_string(info.param.last);
+});
 
 // A one-cell pocket touching the boss's cell only at a corner is no part of the boss's region:
 // the region grows through side neighbours, as the flood does, and the pocket is taken.
