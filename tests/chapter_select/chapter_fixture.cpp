@@ -80,8 +80,8 @@ void ChapterTest::SetUp() {
   tp.director().setContentScaleFactor(2);
 
   RaziDodeData* state = RaziDodeData::sharedInstance();
-  Bramble::get()->setup(RaziDodeData::kAppId, pf::settings::get(pf::settings::kSecretKey),
-                        RaziDodeData::kHostClass, RaziDodeData::kAppVersion);
+  ASSERT_TRUE(Bramble::get()->setup(RaziDodeData::kAppId, pf::settings::get(pf::settings::kSecretKey),
+                                    RaziDodeData::kHostClass, RaziDodeData::kAppVersion));
   // A known player: each command is one request, with no identity renewal first.
   server->addAccount("u7", "1600000000");
   Bramble::get()->setAuID("u7");
