@@ -18,6 +18,7 @@
 #include "play/maingame.h"
 #include "play/play_ui.h"
 #include "play/zeph.h"
+#include "tests/support/box_clear.h"
 #include "tests/support/field_grid.h"
 
 namespace {
@@ -46,26 +47,6 @@ class StagePlay : public ::testing::Test {
   GameData& data() { return *GameData::sharedGameData(); }
   IntPoint cursor() { return data().getZephPoint(); }
 
-  // The lowest row of the start rectangle (the held cells off the border) under a seed.
-  int rectangleBottom(long seed) {
-    data().resetGameData();
-    srand48(seed);
-    data().initStartRect();
-    int bottom = 216;
-    for (int x = 2; x <= 159; ++x)
-      for (int y = 2; y <= 214; ++y)
-        if (data().mapState[x][y] != mapEmpty && y < bottom) bottom = y;
-    data().resetGameData();
-    return bottom;
-  }
-  // A seed whose start rectangle lies wholly above the boxes and far enough from the middle that
-  // the cursor starts on the left border.
-  long seedWithRectangleAtTheTop() {
-    for (long seed = 1; seed < 2000; ++seed)
-      if (rectangleBottom(seed) >= 187) return seed;
-    return 0;
-  }
-
   // A swipe in the middle of the field, finger lifted.
   void swipe(pf::Point by) {
     const pf::Point from{150, 200};
@@ -77,10 +58,10 @@ class StagePlay : public ::testing::Test {
 
   // The stage on the stage, its count over; the clear show and the result scene stand in empty.
   void startStage() {
-    long seed = seedWithRectangleAtTheTop();
-    ASSERT_NE(seed, 0);
-    srand48(seed);
-    scene = Maingame::scene();
+    // A seed whose start rectangle lies wholly above the boxes, so the cursor starts on the left
+    // border.
+    ASSERT_TRUE(boxclear::findSeed());
+    scene = boxclear::playScene();
     ASSERT_TRUE(scene);
     game = static_cast<Maingame*>(scene->children().front());
     Maingame::clearShowMaker() = &emptyScene;

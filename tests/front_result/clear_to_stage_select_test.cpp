@@ -22,85 +22,21 @@
 #include "play/play_ui.h"
 #include "play/zeph.h"
 #include "stages/stage_setting.h"
+#include "tests/support/box_clear.h"
 
 namespace {
 
-constexpr int kTop = 184;  // the boxes' top row; the boss stands above it
-long g_seed = 0;
-
-GameData& field() {
-  return *GameData::sharedGameData();
-}
-
-// The lowest row of the start rectangle off the border under a seed.
-int rectangleBottom(long seed) {
-  field().resetGameData();
-  srand48(seed);
-  field().initStartRect();
-  int bottom = 216;
-  for (int x = 2; x <= 159; ++x)
-    for (int y = 2; y <= 214; ++y)
-      if (field().mapState[x][y] != mapEmpty && y < bottom) bottom = y;
-  field().resetGameData();
-  return bottom;
-}
-
-// Until the enemies are in the game the boss is a still stand-in between the boxes and a start
-// rectangle at the top.
-pf::Scene* playWithAStillBoss() {
-  srand48(g_seed);
-  *field().mainCumberPoint = IntPoint(80, 186);
-  return Maingame::scene();
-}
-
 class ClearedStage : public FrontTest {
  protected:
-  IntPoint cursor() { return field().getZephPoint(); }
   bool until(const std::function<bool()>& done, int frames = 2000) { return tp.stepUntil(done, frames); }
-  void swipe(pf::Point by) {
-    const pf::Point from{150, 200};
-    tp.touchDown(from);
-    tp.touchMove(from + by);
-    tp.touchUp(from + by);
-  }
-  // Boxes drawn up from the bottom row, captured one by one, until the stage is cleared.
-  bool clearByBoxes(Maingame* game) {
-    PlayUI* ui = game->playUI();
-    if (!ui || cursor().x != 1) {
-      ADD_FAILURE() << "the play did not start on the left border: (" << cursor().x << "," << cursor().y
-                    << ")";
-      return false;
-    }
-    swipe({0, -80});
-    if (!until([&] { return cursor().y == kTop + 1; })) return false;
-    swipe({80, 0});
-    if (!until([&] { return cursor().x == 31; })) return false;
-    swipe({0, -80});
-    if (!until([&] { return cursor().y == 1 && !game->zeph()->isMoving; })) return false;
-    for (int left = 34; !ui->isEnded && left < 160; left += 32) {
-      swipe({80, 0});
-      if (!until([&] { return cursor().x == left - 1; })) return false;
-      swipe({0, 80});
-      if (!until([&] { return cursor().y == kTop - 1; })) return false;
-      swipe({80, 0});
-      if (left + 30 < 160) {
-        if (!until([&] { return cursor().x == left + 29 || ui->isEnded; })) return false;
-        swipe({0, -80});
-      }
-      if (!until([&] { return !game->zeph()->isMoving || ui->isEnded; })) return false;
-    }
-    return ui->isEnded;
-  }
 };
 
 TEST_F(ClearedStage, ChapterOneStageOneGoesThroughTheClearShowAndTheResultBackToStageSelect) {
   // What stage select does on its start button.
   SelectedMapData::sharedInstance()->selectedChapter = 1;
   SelectedMapData::sharedInstance()->selectedStage = 1;
-  for (long seed = 1; seed < 2000 && !g_seed; ++seed)
-    if (rectangleBottom(seed) >= 187) g_seed = seed;
-  ASSERT_NE(g_seed, 0);
-  Loading::overrideRoute(kSceneCode_play, &playWithAStillBoss);
+  ASSERT_TRUE(boxclear::findSeed());
+  Loading::overrideRoute(kSceneCode_play, &boxclear::playScene);
   hub->setIntegerForKey(kDSH_Key_savedGold, 1000);
   state->brushCount = 4;
   hub->setIntegerForKey(kDSH_Key_brushCount, 4);
@@ -114,8 +50,8 @@ TEST_F(ClearedStage, ChapterOneStageOneGoesThroughTheClearShowAndTheResultBackTo
   MainCumber* boss = game->cumberParent()->mainCumber();
   boss->stopMoving();
   boss->setPosition(159, 371);
-  *field().mainCumberPoint = IntPoint(80, 186);
-  ASSERT_TRUE(clearByBoxes(game));
+  *GameData::sharedGameData()->mainCumberPoint = IntPoint(80, 186);
+  ASSERT_TRUE(boxclear::clear(tp, game));
   ASSERT_TRUE(state->isClear);
   const int stars = state->grade;
   ASSERT_GE(stars, 1);
@@ -155,7 +91,8 @@ TEST_F(ClearedStage, ChapterOneStageOneGoesThroughTheClearShowAndTheResultBackTo
   }
   ASSERT_TRUE(until([&] { return running<Loading>() != nullptr; }, 2));
   EXPECT_EQ(state->nextScene, kSceneCode_stageSelect);
-  EXPECT_EQ(field().getZephPoint(), IntPoint(-1, -1));  // the play's hub and grid were reset
+  EXPECT_EQ(GameData::sharedGameData()->getZephPoint(),
+            IntPoint(-1, -1));  // the play's hub and grid were reset
   tp.stepSeconds(Loading::kWaitSeconds);
   EXPECT_NE(running<StageSetting>(), nullptr);
 }

@@ -22,35 +22,9 @@
 #include "stages/stage_setting.h"
 #include "stages/viewing_info.h"
 #include "stages_fixture.h"
+#include "tests/support/box_clear.h"
 
 namespace {
-
-constexpr int kTop = 184;  // the boxes' top row; the boss stands above it
-long g_seed = 0;
-
-GameData& field() {
-  return *GameData::sharedGameData();
-}
-
-// The lowest row of the start rectangle off the border under a seed.
-int rectangleBottom(long seed) {
-  field().resetGameData();
-  srand48(seed);
-  field().initStartRect();
-  int bottom = 216;
-  for (int x = 2; x <= 159; ++x)
-    for (int y = 2; y <= 214; ++y)
-      if (field().mapState[x][y] != mapEmpty && y < bottom) bottom = y;
-  field().resetGameData();
-  return bottom;
-}
-
-// The boss stands between the boxes and a start rectangle at the top.
-pf::Scene* playWithTheBossAboveTheBoxes() {
-  srand48(g_seed);
-  *field().mainCumberPoint = IntPoint(80, 186);
-  return Maingame::scene();
-}
 
 class RoundTrip : public StagesTest {
  protected:
@@ -58,52 +32,15 @@ class RoundTrip : public StagesTest {
     GameData::sharedGameData()->withdrawAll();
     StagesTest::TearDown();
   }
-  IntPoint cursor() { return field().getZephPoint(); }
   bool until(const std::function<bool()>& done, int frames = 2000) { return tp.stepUntil(done, frames); }
-  void drawBy(pf::Point by) {
-    const pf::Point from{150, 200};
-    tp.touchDown(from);
-    tp.touchMove(from + by);
-    tp.touchUp(from + by);
-  }
-  // Boxes drawn up from the bottom row, captured one by one, until the stage is cleared.
-  bool clearByBoxes(Maingame* game) {
-    PlayUI* ui = game->playUI();
-    if (!ui || cursor().x != 1) {
-      ADD_FAILURE() << "the play did not start on the left border: (" << cursor().x << "," << cursor().y
-                    << ")";
-      return false;
-    }
-    drawBy({0, -80});
-    if (!until([&] { return cursor().y == kTop + 1; })) return false;
-    drawBy({80, 0});
-    if (!until([&] { return cursor().x == 31; })) return false;
-    drawBy({0, -80});
-    if (!until([&] { return cursor().y == 1 && !game->zeph()->isMoving; })) return false;
-    for (int left = 34; !ui->isEnded && left < 160; left += 32) {
-      drawBy({80, 0});
-      if (!until([&] { return cursor().x == left - 1; })) return false;
-      drawBy({0, 80});
-      if (!until([&] { return cursor().y == kTop - 1; })) return false;
-      drawBy({80, 0});
-      if (left + 30 < 160) {
-        if (!until([&] { return cursor().x == left + 29 || ui->isEnded; })) return false;
-        drawBy({0, -80});
-      }
-      if (!until([&] { return !game->zeph()->isMoving || ui->isEnded; })) return false;
-    }
-    return ui->isEnded;
-  }
 };
 
 TEST_F(RoundTrip, LoadingToStageSelectToThePlayAndBackThroughTheResult) {
   // The start shape depends on the stage: look for the seed with the stage the play will have.
   SelectedMapData::sharedInstance()->selectedChapter = 1;
   SelectedMapData::sharedInstance()->selectedStage = 1;
-  for (long seed = 1; seed < 2000 && !g_seed; ++seed)
-    if (rectangleBottom(seed) >= 187) g_seed = seed;
-  ASSERT_NE(g_seed, 0);
-  Loading::overrideRoute(kSceneCode_play, &playWithTheBossAboveTheBoxes);
+  ASSERT_TRUE(boxclear::findSeed());
+  Loading::overrideRoute(kSceneCode_play, &boxclear::playScene);
   DataStorageHub* hub = DataStorageHub::sharedInstance();
   RaziDodeData* state = RaziDodeData::sharedInstance();
   hub->setIntegerForKey(kDSH_Key_savedGold, 1000);
@@ -136,7 +73,7 @@ TEST_F(RoundTrip, LoadingToStageSelectToThePlayAndBackThroughTheResult) {
 
   // The play, cleared.
   Maingame* game = running<Maingame>();
-  ASSERT_TRUE(clearByBoxes(game));
+  ASSERT_TRUE(boxclear::clear(tp, game));
   ASSERT_TRUE(state->isClear);
   const int stars = state->grade;
   ASSERT_GE(stars, 1);
