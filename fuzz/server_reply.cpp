@@ -16,6 +16,7 @@
 #include "platform/base/settings.h"
 #include "platform/host/fake_host.h"
 #include "platform/sys/device.h"
+#include "platform/sys/threads.h"
 #include "platform/testing/test_platform.h"
 
 namespace {
@@ -39,25 +40,18 @@ struct World {
   }()};
   std::unique_ptr<qvtest::GameServer> server;
   Bramble* client = Bramble::get();
-  int runs = 0;
 
   World() {
-    freshServer();
+    server = std::make_unique<qvtest::GameServer>(kKey, 1);  // connections kept alive between runs
+    if (!server->start()) std::abort();
+    server->addAccount("u7", "1600000000");
+    pf::settings::set(pf::settings::kServerBase, server->base());
     pf::settings::set(pf::settings::kServerTimeout, "20");
     pf::FakeHost& host = platform.host();
     host.provide(kHostClass, "getUDID", kStringSig, [](auto&) { return pf::HostValue::text("device-1"); });
     host.provide(kHostClass, "getDeviceInfo", kStringSig, [](auto&) { return pf::HostValue::text("fuzz"); });
     pf::setDeviceLanguage("ko");
     if (!client->setup("corvane", kKey, kHostClass, 5)) std::abort();
-  }
-  // The server keeps every request it saw; a new one now and then keeps a long campaign's memory
-  // flat. Connections are kept alive between runs, for a second once the server stops.
-  void freshServer() {
-    server.reset();
-    server = std::make_unique<qvtest::GameServer>(kKey, 1);
-    if (!server->start()) std::abort();
-    server->addAccount("u7", "1600000000");
-    pf::settings::set(pf::settings::kServerBase, server->base());
   }
 };
 
@@ -76,7 +70,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (++world->runs % 20000 == 0) world->freshServer();
   Bramble* client = world->client;
   // A known identity each time, so a reply that renews it or clears it cannot change the next run.
   client->setAuID("u7");
@@ -100,6 +93,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::this_thread::yield();
   }
   world->platform.step();
+  // The worker has returned before the next run starts, and the server keeps no request, so a long
+  // campaign's memory stays flat.
+  if (!pf::waitForDetachedThreads(std::chrono::seconds(5))) fault("a worker still runs", "");
+  world->server->clearRequests();
 
   for (const auto* s : {&first, &second}) {
     const json& want = s == &first ? firstParam : secondParam;
