@@ -40,18 +40,25 @@ struct World {
   }()};
   std::unique_ptr<qvtest::GameServer> server;
   Bramble* client = Bramble::get();
+  int runs = 0;
 
   World() {
-    server = std::make_unique<qvtest::GameServer>(kKey, 1);  // connections kept alive between runs
-    if (!server->start()) std::abort();
-    server->addAccount("u7", "1600000000");
-    pf::settings::set(pf::settings::kServerBase, server->base());
+    freshServer();
     pf::settings::set(pf::settings::kServerTimeout, "20");
     pf::FakeHost& host = platform.host();
     host.provide(kHostClass, "getUDID", kStringSig, [](auto&) { return pf::HostValue::text("device-1"); });
     host.provide(kHostClass, "getDeviceInfo", kStringSig, [](auto&) { return pf::HostValue::text("fuzz"); });
     pf::setDeviceLanguage("ko");
     if (!client->setup("corvane", kKey, kHostClass, 5)) std::abort();
+  }
+  // The server keeps an account for every renewal it hands out; a new one now and then keeps a long
+  // campaign's memory flat. Connections are kept alive between runs, for a second once it stops.
+  void freshServer() {
+    server.reset();
+    server = std::make_unique<qvtest::GameServer>(kKey, 1);
+    if (!server->start()) std::abort();
+    server->addAccount("u7", "1600000000");
+    pf::settings::set(pf::settings::kServerBase, server->base());
   }
 };
 
@@ -70,6 +77,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (++world->runs % 20000 == 0) world->freshServer();
   Bramble* client = world->client;
   // A known identity each time, so a reply that renews it or clears it cannot change the next run.
   client->setAuID("u7");
@@ -93,8 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::this_thread::yield();
   }
   world->platform.step();
-  // The worker has returned before the next run starts, and the server keeps no request, so a long
-  // campaign's memory stays flat.
+  // The worker has returned before the next run starts, and the server forgets the requests.
   if (!pf::waitForDetachedThreads(std::chrono::seconds(5))) fault("a worker still runs", "");
   world->server->clearRequests();
 
