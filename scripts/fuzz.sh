@@ -11,6 +11,8 @@
 #
 # Ends with one line per harness: executions, coverage (edges) and features, and the exit status.
 set -euo pipefail
+# Read whole before it runs, so an edit during a long campaign cannot change what it does next.
+{
 cd "$(dirname "$0")/.."
 
 mode=campaign seconds=600 workers=1 smokeRuns=300
@@ -105,3 +107,4 @@ for n in "${names[@]}"; do
   [ "$rc" -eq 0 ] || failed=1
 done
 exit $failed
+}
