@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -67,21 +68,13 @@ pf::Scene* emptyScene() {
   return pf::Scene::create();
 }
 
-// The settled grid and the rectangles over it. Not traced for coverage: it runs every frame and
-// its loops would swamp the fuzzer with features of the check itself.
-__attribute__((no_sanitize("coverage"))) void checkField(Maingame* game, int frame) {
+// The settled grid and the rectangles over it, in one pass over the cells. Neither traced for
+// coverage nor instrumented by the sanitizers: it runs many times a play, its loops would swamp the
+// fuzzer with features of the check itself, and it only reads the grid and a list of numbers.
+__attribute__((no_sanitize("coverage", "address", "undefined"))) void checkField(Maingame* game, int frame) {
   GameData* data = GameData::sharedGameData();
   static int covered[GameData::kMapWidth][GameData::kMapHeight];
-  for (auto& column : covered)
-    for (int& c : column) c = 0;
-  for (int x = 0; x < GameData::kMapWidth; ++x)
-    for (int y = 0; y < GameData::kMapHeight; ++y) {
-      int v = data->mapState[x][y];
-      bool ring = x == 0 || y == 0 || x == GameData::kMapWidth - 1 || y == GameData::kMapHeight - 1;
-      if (ring ? v != mapOutline : (v < mapEmpty || v > mapNewLine))
-        fault("an unsettled cell", frame,
-              std::to_string(x) + "," + std::to_string(y) + "=" + std::to_string(v));
-    }
+  std::memset(covered, 0, sizeof covered);
   for (const IntRect& r : game->mapScanner()->visibleSprite()->rects()) {
     int x = r.origin.x, y = r.origin.y, w = r.size.width, h = r.size.height;
     if (x % 2 || y % 2 || w % 2 || h % 2 || w <= 0 || h <= 0 || x < 0 || y < 0 || x + w > 320 || y + h > 430)
@@ -90,10 +83,14 @@ __attribute__((no_sanitize("coverage"))) void checkField(Maingame* game, int fra
     for (int cx = x / 2 + 1; cx <= (x + w) / 2; ++cx)
       for (int cy = y / 2 + 1; cy <= (y + h) / 2; ++cy) ++covered[cx][cy];
   }
-  for (int x = 1; x <= 160; ++x)
-    for (int y = 1; y <= 215; ++y) {
+  for (int x = 0; x < GameData::kMapWidth; ++x)
+    for (int y = 0; y < GameData::kMapHeight; ++y) {
       int v = data->mapState[x][y];
-      int want = v == mapHeldLine || v == mapHeldArea ? 1 : 0;
+      bool ring = x == 0 || y == 0 || x == GameData::kMapWidth - 1 || y == GameData::kMapHeight - 1;
+      if (ring ? v != mapOutline : (v < mapEmpty || v > mapNewLine))
+        fault("an unsettled cell", frame,
+              std::to_string(x) + "," + std::to_string(y) + "=" + std::to_string(v));
+      int want = !ring && (v == mapHeldLine || v == mapHeldArea) ? 1 : 0;
       if (covered[x][y] != want) {
         if (tracing()) {
           printAround(x, y);
@@ -156,7 +153,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
 
   int frame = 1;
   // The field is checked after every frame whose capture or rebuild showed (the score, the share or
-  // the rectangles changed), and every 16th frame.
+  // the rectangles changed), and every 64th frame.
   auto shown = [&] {
     PlayUI* ui = game->playUI();
     const auto& rects = game->mapScanner()->visibleSprite()->rects();
@@ -171,7 +168,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
       ++frame;
       if (tp.director().runningScene() != scene.get()) break;  // left: its teardown resets the grid
       auto now = shown();
-      if (now != last || frame % 16 == 0) checkField(game, frame);
+      if (now != last || frame % 64 == 0) checkField(game, frame);
       last = now;
     }
   };

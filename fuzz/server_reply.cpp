@@ -16,6 +16,7 @@
 #include "platform/base/settings.h"
 #include "platform/host/fake_host.h"
 #include "platform/sys/device.h"
+#include "platform/sys/threads.h"
 #include "platform/testing/test_platform.h"
 
 namespace {
@@ -50,8 +51,8 @@ struct World {
     pf::setDeviceLanguage("ko");
     if (!client->setup("corvane", kKey, kHostClass, 5)) std::abort();
   }
-  // The server keeps every request it saw; a new one now and then keeps a long campaign's memory
-  // flat. Connections are kept alive between runs, for a second once the server stops.
+  // The server keeps an account for every renewal it hands out; a new one now and then keeps a long
+  // campaign's memory flat. Connections are kept alive between runs, for a second once it stops.
   void freshServer() {
     server.reset();
     server = std::make_unique<qvtest::GameServer>(kKey, 1);
@@ -100,6 +101,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::this_thread::yield();
   }
   world->platform.step();
+  // The worker has returned before the next run starts, and the server forgets the requests.
+  if (!pf::waitForDetachedThreads(std::chrono::seconds(5))) fault("a worker still runs", "");
+  world->server->clearRequests();
 
   for (const auto* s : {&first, &second}) {
     const json& want = s == &first ? firstParam : secondParam;

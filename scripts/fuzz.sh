@@ -11,6 +11,8 @@
 #
 # Ends with one line per harness: executions, coverage (edges) and features, and the exit status.
 set -euo pipefail
+# Read whole before it runs, so an edit during a long campaign cannot change what it does next.
+{
 cd "$(dirname "$0")/.."
 
 mode=campaign seconds=600 workers=1 smokeRuns=300
@@ -47,13 +49,25 @@ export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 logs=$build/logs/$mode
 mkdir -p "$logs"
 
+# A harness's own fuzzer flags. server_reply: the loopback server's threads finish each request
+# after the client has its answer, so no run ends with its allocations and frees in balance and the
+# fuzzer would search the whole heap for leaks after nearly every run (a tenth of the speed); the
+# search still runs once, when the process ends.
+flags() {
+  case "$1" in
+    server_reply) echo -detect_leaks=0 ;;
+  esac
+}
+
 run() {
   local n=$1 bin=$build/fuzz/fuzz_$1 seeds=fuzz/corpus/$1 work crashes
+  local extra
+  read -ra extra <<<"$(flags "$n")"
   crashes=$build/crashes/$n
   mkdir -p "$crashes"
   if [ "$mode" = smoke ]; then
     work=$(mktemp -d)
-    "$bin" -runs="$smokeRuns" -seed=1 -print_funcs=0 -print_final_stats=1 -artifact_prefix="$crashes/" \
+    "$bin" "${extra[@]}" -runs="$smokeRuns" -seed=1 -print_funcs=0 -print_final_stats=1 -artifact_prefix="$crashes/" \
       "$work" "$seeds" >"$logs/$n.log" 2>&1
     local rc=$?
     rm -rf "$work"
@@ -61,7 +75,7 @@ run() {
   fi
   work=$build/campaign/$n
   mkdir -p "$work"
-  "$bin" -max_total_time="$seconds" -print_funcs=0 -print_final_stats=1 -artifact_prefix="$crashes/" \
+  "$bin" "${extra[@]}" -max_total_time="$seconds" -print_funcs=0 -print_final_stats=1 -artifact_prefix="$crashes/" \
     "$work" "$seeds" >"$logs/$n.log" 2>&1
 }
 
@@ -93,3 +107,4 @@ for n in "${names[@]}"; do
   [ "$rc" -eq 0 ] || failed=1
 done
 exit $failed
+}

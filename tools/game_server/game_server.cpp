@@ -311,6 +311,11 @@ std::size_t GameServer::requestCount() const {
   std::lock_guard<std::mutex> g(m_);
   return seen_.size();
 }
+void GameServer::clearRequests() {
+  std::lock_guard<std::mutex> g(m_);
+  seen_.clear();
+  seen_.shrink_to_fit();
+}
 int GameServer::maxConcurrent() const {
   std::lock_guard<std::mutex> g(m_);
   return maxInFlight_;

@@ -115,6 +115,7 @@ class GameServer {
 
   std::vector<SeenRequest> requests() const;
   std::size_t requestCount() const;
+  void clearRequests();       // forgets the requests received so far (a long fuzz run keeps none)
   int maxConcurrent() const;  // most requests in progress at once
   // Waits (bounded) until at least n requests have arrived.
   bool waitForRequests(std::size_t n, int timeoutMs = 5000) const;
