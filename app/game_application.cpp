@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "app/game_makers.h"
 #include "data/data_storage_hub.h"
 #include "data/razi_dode_data.h"
 #include "front/title.h"
@@ -45,6 +46,7 @@ bool GameApplication::didFinishLaunching() {
   director->setDisplayStats(false);
   director->setFrameInterval(1.0 / 60);
   srand48(static_cast<long>(pf::clock().seconds()));
+  installGameMakers();
   director->runWithScene(Title::scene());
   return true;
 }

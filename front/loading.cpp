@@ -12,8 +12,6 @@
 #include "platform/scene/sprite.h"
 #include "platform/scene/texture.h"
 #include "play/maingame.h"
-#include "stages/chapter_setting.h"
-#include "stages/stage_setting.h"
 #include "ui/screen_side.h"
 #include "ui/temp_ad.h"
 
@@ -22,20 +20,20 @@ namespace {
 struct SceneRoute {
   int code;
   const char* name;
-  SceneBuilder build;  // null: the scene is not in the game yet
+  SceneBuilder build;  // null: not installed (the launch installs the selections' builders)
 };
 
 // The one mapping from next-scene code to scene.
 SceneRoute g_routes[] = {
-    {kSceneCode_chapterSelect, "chapter select", &ChapterSetting::scene},
+    {kSceneCode_chapterSelect, "chapter select", nullptr},
     {kSceneCode_play, "play", &Maingame::scene},
-    {kSceneCode_stageSelect, "stage select", &StageSetting::scene},
+    {kSceneCode_stageSelect, "stage select", nullptr},
     {kSceneCode_gallery, "gallery", &Gallery::scene},
 };
 SceneBuilder g_overrides[std::size(g_routes)] = {};
 
-const SceneRoute* routeOf(int code) {
-  for (const SceneRoute& r : g_routes)
+SceneRoute* routeOf(int code) {
+  for (SceneRoute& r : g_routes)
     if (r.code == code) return &r;
   return nullptr;
 }
@@ -92,6 +90,10 @@ pf::Scene* Loading::buildScene(int code) {
 pf::Scene* Loading::titleInstead(const char* missing) {
   pf::log("Loading: no %s scene; going to the title", missing);
   return Title::scene();
+}
+
+void Loading::installRoute(int code, SceneBuilder builder) {
+  if (SceneRoute* route = routeOf(code)) route->build = builder;
 }
 
 void Loading::overrideRoute(int code, SceneBuilder builder) {

@@ -30,8 +30,10 @@ class Loading : public pf::Layer {
   static pf::Scene* buildScene(int code);
   // The title in place of a scene the game does not have; logs which one.
   static pf::Scene* titleInstead(const char* missing);
-  // Tests stand in the builder of a code whose scene is not in the tree yet; null restores the
-  // game's own.
+  // The game's own builder of a code whose scene lives in a folder above this one; the launch
+  // installs it. A code without one goes to the title.
+  static void installRoute(int code, SceneBuilder builder);
+  // Tests stand in the builder of a code; null restores the game's own.
   static void overrideRoute(int code, SceneBuilder builder);
 };
 

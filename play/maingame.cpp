@@ -13,8 +13,6 @@
 #include "enemies/cumber_parent.h"
 #include "enemies/emotion.h"
 #include "enemies/status_effects.h"
-#include "front/ending_scene.h"
-#include "front/show_time.h"
 #include "platform/actions/actions.h"
 #include "platform/app/director.h"
 #include "platform/base/log.h"
@@ -55,12 +53,12 @@ Maingame* Maingame::create() {
 }
 
 Maingame::SceneMaker& Maingame::clearShowMaker() {
-  static SceneMaker maker = &ShowTime::scene;
+  static SceneMaker maker = nullptr;
   return maker;
 }
 
 Maingame::SceneMaker& Maingame::resultMaker() {
-  static SceneMaker maker = &EndingScene::scene;
+  static SceneMaker maker = nullptr;
   return maker;
 }
 

@@ -73,8 +73,8 @@ class Maingame : public pf::Layer {
   // else the result scene.
   enum class Exit { clearShow, result };
   static Exit exitFor(bool cleared, int chapter, int stage);
-  // Builders of those two scenes (ShowTime's and EndingScene's); tests may stand in their own, and a
-  // null one leaves the play shown.
+  // Builders of those two scenes (ShowTime's and EndingScene's, installed by the launch); tests
+  // may stand in their own, and a null one leaves the play shown.
   using SceneMaker = pf::Scene* (*)();
   static SceneMaker& clearShowMaker();
   static SceneMaker& resultMaker();

@@ -8,7 +8,6 @@
 #include "data/data_storage_hub.h"
 #include "data/razi_dode_data.h"
 #include "data/selected_map_data.h"
-#include "front/loading.h"
 #include "platform/actions/actions.h"
 #include "platform/app/director.h"
 #include "platform/base/log.h"
@@ -39,6 +38,11 @@ std::string oneDecimal(float v) {
 
 PlayUI::WarningMaker& PlayUI::warningMaker() {
   static WarningMaker maker = nullptr;
+  return maker;
+}
+
+PlayUI::HomeMaker& PlayUI::homeMaker() {
+  static HomeMaker maker = nullptr;
   return maker;
 }
 
@@ -412,7 +416,13 @@ void PlayUI::goHome() {
   state->goldLabel = nullptr;
   GameData::sharedGameData()->resetGameData();
   state->nextScene = kSceneCode_stageSelect;
-  if (pf::Scene* loading = Loading::scene()) pf::Director::shared()->replaceScene(loading);
+  HomeMaker maker = homeMaker();
+  pf::Scene* loading = maker ? maker() : nullptr;
+  if (!loading) {
+    pf::log("PlayUI: no home scene; the play stays");
+    return;
+  }
+  pf::Director::shared()->replaceScene(loading);
 }
 
 void PlayUI::cancelHome() {

@@ -25,6 +25,7 @@ class ScoreLabel;
 namespace pf {
 class BitmapLabel;
 class Menu;
+class Scene;
 class Sprite;
 }  // namespace pf
 
@@ -78,6 +79,10 @@ class PlayUI : public pf::Node {
   // whose action has started, or null.
   using WarningMaker = pf::Node* (*)();
   static WarningMaker& warningMaker();
+  // The scene going home leads to (the loading scene, installed by the launch); without one the
+  // play ends where it stands, with a log line.
+  using HomeMaker = pf::Scene* (*)();
+  static HomeMaker& homeMaker();
 
   // The score the counter goes to: the exact score, also while it still counts.
   int scoreValue() const;

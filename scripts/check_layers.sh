@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Checks the game folders' includes against the order written in LAYERS.md: a file may include
 # its own folder and the folders listed before it. The known back edges of LAYERS.md's table are
-# accepted, each exactly once; one that no longer occurs fails too, so the table stays true.
+# accepted, each exactly once, and the files of its composition root may include any folder; one that no longer occurs fails too, so the table stays true.
 # Usage: bash scripts/check_layers.sh [root]   (exit status 1 on a finding)
 set -euo pipefail
 root=${1:-"$(dirname "$0")/.."}
@@ -29,12 +29,19 @@ while IFS= read -r edge; do
   known[$edge]=1
 done < <(sed -nE 's/^\| `([^`]+)` \| `([^`]+)` \|.*/\1 \2/p' LAYERS.md)
 
+# The composition root: list lines "- `file`: ..."; its files may include any folder.
+declare -A root_file
+while IFS= read -r file; do
+  root_file[$file]=1
+done < <(sed -nE 's/^- `([a-z_]+\/[a-z_]+\.(cpp|h))`:.*/\1/p' LAYERS.md)
+
 status=0
 for folder in "${!rank[@]}"; do
   [ -d "$folder" ] || continue
   while IFS= read -r line; do
     # line: path:#include "dir/header.h"
     file=${line%%:*}
+    [ -z "${root_file[$file]:-}" ] || continue
     header=$(sed -nE 's/^[^:]*:[[:space:]]*#[[:space:]]*include[[:space:]]+"([^"]+)".*/\1/p' <<<"$line")
     dir=${header%%/*}
     [ "$dir" != "$header" ] || continue
