@@ -10,6 +10,10 @@ get_target_property(qv_host_jar qv_host_standin JAR_FILE)
 add_dependencies(${target} qv_host_standin)
 
 set_property(TARGET ${target} PROPERTY LINK_LIBRARIES GTest::gtest GTest::gtest_main)
+# The game's launch wires its scenes inside the JVM; this binary has no game of its own to wire.
+get_target_property(qv_jni_srcs ${target} SOURCES)
+list(REMOVE_ITEM qv_jni_srcs ${support_wiring})
+set_property(TARGET ${target} PROPERTY SOURCES ${qv_jni_srcs})
 target_include_directories(${target} PRIVATE ${JNI_INCLUDE_DIRS})
 target_link_libraries(${target} PRIVATE nlohmann_json::nlohmann_json)
 if(QV_SANITIZE)
