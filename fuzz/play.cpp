@@ -148,6 +148,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   if (!game->mapScanner() || !game->mapScanner()->visibleSprite()) fault("a play without its scanner", 0);
   Maingame::clearShowMaker() = &emptyScene;
   Maingame::resultMaker() = &emptyScene;
+  PlayUI::homeMaker() = &emptyScene;  // going home leaves the play, as the loading scene would
   tp.director().runWithScene(scene.get());
   tp.step();  // the scene enters
 
@@ -261,6 +262,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
               std::to_string(director.touches().count()) + " touch handlers");
   Maingame::clearShowMaker() = nullptr;
   Maingame::resultMaker() = nullptr;
+  PlayUI::homeMaker() = nullptr;
   pf::clearLogRecords();
   return 0;
 }
