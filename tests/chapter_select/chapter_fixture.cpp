@@ -2,7 +2,6 @@
 
 #include "app/alert_engine.h"
 #include "app/audio_engine.h"
-#include "app/jni_tasker.h"
 #include "data/razi_dode_data.h"
 #include "data/save_data.h"
 #include "data/selected_map_data.h"
@@ -10,9 +9,6 @@
 #include "net/bramble.h"
 #include "platform/base/settings.h"
 #include "platform/scene/menu.h"
-#include "platform/scene/sprite.h"
-#include "platform/scene/texture.h"
-#include "platform/sys/threads.h"
 #include "social/fb_connector.h"
 #include "social/fb_delegator.h"
 #include "social/fb_jni_helper.h"
@@ -23,17 +19,12 @@ using nlohmann::json;
 
 namespace {
 
-constexpr const char* kActivity = "com.nuvoka.lib.QVActivityBase";
 constexpr const char* kSocialClass = "com.nuvoka.lib.FBConnectorBase";
 
 pf::TestPlatform::Options options() {
   pf::TestPlatform::Options o;
   o.draw = false;
   return o;
-}
-
-std::string text(const pf::HostValue& v) {
-  return v.kind == pf::HostValue::Int ? std::to_string(v.i) : v.s;
 }
 
 // The dialogs a case left open keep their places in the process-wide engine: answered here, so
@@ -46,23 +37,15 @@ void answerOpenDialogs() {
 
 }  // namespace
 
-ChapterTest::ChapterTest() : tp(options()) {}
+ChapterTest::ChapterTest() : ServerSceneTest(options()) {}
 
 void ChapterTest::SetUp() {
-  server = std::make_unique<qvtest::GameServer>(pf::settings::get(pf::settings::kSecretKey));
-  ASSERT_TRUE(server->start());
+  ASSERT_TRUE(startServer());
   server->setTime(kServerNow);
-  pf::settings::set(pf::settings::kServerBase, server->base());
-  pf::settings::set(pf::settings::kServerTimeout, "30");
   // Nobody listens there: a profile picture fails at once and keeps its placeholder.
   pf::settings::set(pf::settings::kPictureHost, "http://127.0.0.1:9");
-  for (const char* m : {"setAD", "hideAdmob", "showReview", "showMoreApps"})
-    tp.host().provide(kActivity, m, "()V");
+  provideActivity({"setAD", "hideAdmob", "showReview", "showMoreApps"});
   tp.host().provide(kActivity, "openApp", "(Ljava/lang/String;)V");
-  tp.host().provide(kActivity, "addSingleDialog",
-                    "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;I)V");
-  tp.host().provide(kActivity, "addDoubleDialog",
-                    "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;I)V");
   const char* social[][2] = {
       {"fb_login", "(I)V"},
       {"fb_logout", "()V"},
@@ -75,13 +58,10 @@ void ChapterTest::SetUp() {
       {"fb_sendScore", "(Ljava/lang/String;II)V"},
   };
   for (auto& m : social) tp.host().provide(kSocialClass, m[0], m[1]);
-  JNITasker::getInstance()->setJNI(kActivity);
   FBJniHelper::getInstance()->setJNI();
-  tp.director().setContentScaleFactor(2);
 
   RaziDodeData* state = RaziDodeData::sharedInstance();
-  ASSERT_TRUE(Bramble::get()->setup(RaziDodeData::kAppId, pf::settings::get(pf::settings::kSecretKey),
-                                    RaziDodeData::kHostClass, RaziDodeData::kAppVersion));
+  ASSERT_TRUE(startClient());
   // A known player: each command is one request, with no identity renewal first.
   server->addAccount("u7", "1600000000");
   Bramble::get()->setAuID("u7");
@@ -95,9 +75,7 @@ void ChapterTest::SetUp() {
   FBConnector::get()->loginUserID.clear();
   AudioEngine::sharedInstance()->initMusicOnOff(0);
   AudioEngine::sharedInstance()->stopBackgroundMusic();
-  state->starLabel = state->goldLabel = nullptr;
-  state->openShopTarget = nullptr;
-  state->openShopSelector = nullptr;
+  forgetSceneTargets();
   state->requestsReply = json::object();
   state->showHardOpenNotice = false;
   state->nextScene = 0;
@@ -113,11 +91,7 @@ void ChapterTest::SetUp() {
 }
 
 void ChapterTest::TearDown() {
-  if (tp.director().runningScene()) tp.director().runningScene()->removeAllChildren();
-  tp.step();
-  server->release();
-  settle();
-  server->stop();
+  ServerSceneTest::TearDown();
   answerOpenDialogs();
   for (int code = 1; code <= 4; ++code) Loading::overrideRoute(code, nullptr);
 }
@@ -140,27 +114,6 @@ json ChapterTest::storedList() {
   return reply.is_object() && reply.contains("list") ? reply["list"] : json();
 }
 
-bool ChapterTest::pump(const std::function<bool()>& done, int maxFrames) {
-  for (int i = 0; i < maxFrames; ++i) {
-    if (done()) return true;
-    tp.step();
-    pf::sleepMs(1);
-  }
-  return done();
-}
-
-bool ChapterTest::settle() {
-  return pump([] { return Bramble::get()->pendingCount() == 0; });
-}
-
-int ChapterTest::key(t_DSH_Key k) {
-  return DataStorageHub::sharedInstance()->getIntegerForKey(k);
-}
-
-void ChapterTest::setKey(t_DSH_Key k, int value) {
-  DataStorageHub::sharedInstance()->setIntegerForKey(k, value);
-}
-
 void ChapterTest::brushes(int count, int timer) {
   RaziDodeData* state = RaziDodeData::sharedInstance();
   state->brushCount = count;
@@ -176,23 +129,6 @@ std::vector<json> ChapterTest::received(const std::string& action) const {
     for (const auto& [name, cmd] : r.batch.items())
       if (cmd.is_object() && cmd.value("a", "") == action) out.push_back(cmd.value("p", json::object()));
   }
-  return out;
-}
-
-std::vector<std::string> ChapterTest::hostCalls(const std::string& method) const {
-  std::vector<std::string> out;
-  for (const auto& c : const_cast<pf::TestPlatform&>(tp).host().callsOf(method)) {
-    std::string line = method;
-    for (const auto& a : c.args) line += "|" + text(a);
-    out.push_back(line);
-  }
-  return out;
-}
-
-std::vector<std::string> ChapterTest::dialogs() const {
-  std::vector<std::string> out;
-  for (const char* m : {"addSingleDialog", "addDoubleDialog"})
-    for (const std::string& line : hostCalls(m)) out.push_back(line);
   return out;
 }
 
@@ -228,17 +164,6 @@ void ChapterTest::logInFromTheButton() {
   answerLogin({{"error", 0}, {"user", {{"id", "me"}, {"name", "Mia"}}}});
   // The message manager asks the server for its time, then for the lists.
   ASSERT_TRUE(pump([&] { return keyOf("fb_getscores") != 0 && keyOf("fb_getrequest") != 0; }));
-}
-
-void ChapterTest::tapNode(pf::Node* n) {
-  ASSERT_NE(n, nullptr);
-  pf::Size s = n->contentSize();
-  tp.tap(n->toWorldSpace({s.width / 2, s.height / 2}));
-}
-
-std::string ChapterTest::fileOf(pf::Node* n) {
-  auto* s = dynamic_cast<pf::Sprite*>(n);
-  return s && s->texture() ? s->texture()->key() : std::string();
 }
 
 std::string ChapterTest::buttonPicture(NVTableViewCell* cell) {

@@ -5,22 +5,19 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "data/data_storage_hub.h"
 #include "game_server.h"
-#include "platform/app/director.h"
 #include "platform/scene/node.h"
-#include "platform/testing/test_platform.h"
+#include "tests/support/server_scene.h"
 
 class ChapterSetting;
 class NVTableViewCell;
 
-class ChapterTest : public ::testing::Test {
+class ChapterTest : public ServerSceneTest {
  public:
   static constexpr long long kServerNow = 1800000000;
 
@@ -34,11 +31,6 @@ class ChapterTest : public ::testing::Test {
   static void storeRequests(const nlohmann::json& list);
   static nlohmann::json storedList();
 
-  template <class T>
-  T* running() const {
-    pf::Scene* s = pf::Director::shared()->runningScene();
-    return s && s->childCount() ? dynamic_cast<T*>(s->children()[0]) : nullptr;
-  }
   // The direct children of a node of a class.
   template <class T>
   static std::vector<T*> childrenOf(pf::Node* parent) {
@@ -48,18 +40,10 @@ class ChapterTest : public ::testing::Test {
         if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
     return out;
   }
-  bool pump(const std::function<bool()>& done, int maxFrames = 15000);
-  bool settle();  // every server command answered
-
-  int key(t_DSH_Key k);
-  void setKey(t_DSH_Key k, int value);
   void brushes(int count, int timer);
 
   // The server commands received of an action, their parameters in order.
   std::vector<nlohmann::json> received(const std::string& action) const;
-  // The host calls of a method, "method|arg|arg...".
-  std::vector<std::string> hostCalls(const std::string& method) const;
-  std::vector<std::string> dialogs() const;  // "addSingleDialog|..." and "addDoubleDialog|..."
   // The callback key the host was handed with the last call of a social method; 0 when none.
   int keyOf(const std::string& method);
 
@@ -72,13 +56,8 @@ class ChapterTest : public ::testing::Test {
   // Logged in as "me" ("Mia") from the login button, the lists asked for.
   void logInFromTheButton();
 
-  void tapNode(pf::Node* n);
-  // The picture a sprite shows; empty for none.
-  static std::string fileOf(pf::Node* n);
   // The picture of a cell's button (its normal image); empty when it has none.
   static std::string buttonPicture(NVTableViewCell* cell);
 
-  pf::TestPlatform tp;
-  std::unique_ptr<qvtest::GameServer> server;
   ChapterSetting* scene = nullptr;
 };

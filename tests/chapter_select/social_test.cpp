@@ -68,7 +68,7 @@ TEST_F(SocialPanel, TheFirstLoginFromTheButtonPaysFiveBrushesOnceAndForAll) {
   ASSERT_NE(openChapterSelect(), nullptr);
   ASSERT_NE(scene->loginButton(), nullptr);
   tapNode(scene->loginButton()->children().at(0));
-  EXPECT_EQ(hostCalls("fb_login").size(), 1u);
+  EXPECT_EQ(hostCallsOf("fb_login").size(), 1u);
   EXPECT_TRUE(scene->loadingIndicator()->isVisible());
   answerLogin({{"error", 0}, {"user", {{"id", "me"}, {"name", "Mia"}}}});
 
@@ -107,7 +107,7 @@ TEST_F(SocialPanel, TheSilentLoginOfALinkedAccountGivesNoReward) {
   linkAccount("me");
   ASSERT_NE(openChapterSelect(), nullptr);
   EXPECT_EQ(scene->loginButton(), nullptr);
-  EXPECT_EQ(hostCalls("fb_login").size(), 1u);
+  EXPECT_EQ(hostCallsOf("fb_login").size(), 1u);
   answerLogin({{"error", 0}, {"user", {{"id", "me"}, {"name", "Mia"}}}});
   EXPECT_EQ(rewardPopup(), nullptr);
   EXPECT_EQ(key(kDSH_Key_brushCount), 2);
@@ -116,7 +116,7 @@ TEST_F(SocialPanel, TheSilentLoginOfALinkedAccountGivesNoReward) {
 
   // Logged in during this run: the next visit logs in no more.
   ASSERT_NE(openChapterSelect(), nullptr);
-  EXPECT_EQ(hostCalls("fb_login").size(), 1u);
+  EXPECT_EQ(hostCallsOf("fb_login").size(), 1u);
   EXPECT_NE(scene->messageManager(), nullptr);
 }
 
@@ -131,7 +131,7 @@ TEST_F(SocialPanel, AFailedLoginShowsTheErrorAndLetsThePlayerTryAgain) {
   EXPECT_EQ(rewardPopup(), nullptr);
   EXPECT_EQ(key(kDSH_Key_brushCount), 2);
   tapNode(item);
-  EXPECT_EQ(hostCalls("fb_login").size(), 2u);
+  EXPECT_EQ(hostCallsOf("fb_login").size(), 2u);
 }
 
 TEST_F(SocialPanel, FriendCellsShowADailyButtonThatComesBackWhenTheDayIsOver) {
@@ -199,7 +199,7 @@ TEST_F(SocialPanel, ASentRequestAndAnAcceptedOneEachGiveABrushTheFifthFillsTheTi
   NVTableViewCell* cy = cellOf(scene->friendsList(), "cy");
   ASSERT_NE(buttonOf(cy), nullptr);
   tapNode(buttonOf(cy)->children().at(0));
-  auto sent = hostCalls("fb_sendRequest");
+  auto sent = hostCallsOf("fb_sendRequest");
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0].rfind("fb_sendRequest|cy|Mia has sent you a BRUSH.|with|", 0), 0u);
   answerSingle("fb_sendRequest", {{"error", 0}});
@@ -224,15 +224,15 @@ TEST_F(SocialPanel, ASentRequestAndAnAcceptedOneEachGiveABrushTheFifthFillsTheTi
   EXPECT_EQ(buttonPicture(r1), "fb_menu_reception_normal.png");
   EXPECT_EQ(buttonOf(r1)->position(), (pf::Point{53, 62}));
   tapNode(buttonOf(r1)->children().at(0));
-  ASSERT_EQ(hostCalls("fb_removeRequest").size(), 1u);
-  EXPECT_EQ(hostCalls("fb_removeRequest")[0].rfind("fb_removeRequest|r1|", 0), 0u);
+  ASSERT_EQ(hostCallsOf("fb_removeRequest").size(), 1u);
+  EXPECT_EQ(hostCallsOf("fb_removeRequest")[0].rfind("fb_removeRequest|r1|", 0), 0u);
   EXPECT_NE(scene->touchBlocker(), nullptr);
   answerSingle("fb_removeRequest", {{"error", 0}});
   EXPECT_EQ(key(kDSH_Key_brushCount), 5);
   EXPECT_EQ(key(kDSH_Key_brushTime), -1);
   EXPECT_EQ(RaziDodeData::sharedInstance()->brushTime, -1);
   EXPECT_EQ(scene->touchBlocker(), nullptr);
-  EXPECT_EQ(hostCalls("fb_getrequest").size(), 2u);
+  EXPECT_EQ(hostCallsOf("fb_getrequest").size(), 2u);
   EXPECT_TRUE(scene->requestsList()->cells().empty());
 }
 
@@ -251,7 +251,7 @@ TEST_F(SocialPanel, AFailedSendOrAcceptChangesNothing) {
   answerSingle("fb_removeRequest", {{"error", 3}});
   EXPECT_EQ(scene->touchBlocker(), nullptr);
   EXPECT_EQ(key(kDSH_Key_brushCount), 2);
-  EXPECT_EQ(hostCalls("fb_getrequest").size(), 1u);
+  EXPECT_EQ(hostCallsOf("fb_getrequest").size(), 1u);
   EXPECT_NE(cellOf(scene->requestsList(), "r1"), nullptr);
 }
 
@@ -292,15 +292,15 @@ TEST_F(SocialPanel, AFriendWhoDoesNotPlayGetsAnInvitationOneTimeInTenElseABrushR
 
   srand48(seedWhoseFirstDrawEndsInZero(true));
   tapNode(buttonOf(bob)->children().at(0));
-  auto invites = hostCalls("fb_sendInvite");
+  auto invites = hostCallsOf("fb_sendInvite");
   ASSERT_EQ(invites.size(), 1u);
   EXPECT_EQ(invites[0].rfind("fb_sendInvite|bob|Tindrel|Play now!|||", 0), 0u);
-  EXPECT_TRUE(hostCalls("fb_sendRequest").empty());
+  EXPECT_TRUE(hostCallsOf("fb_sendRequest").empty());
 
   srand48(seedWhoseFirstDrawEndsInZero(false));
   tapNode(buttonOf(dee)->children().at(0));
-  EXPECT_EQ(hostCalls("fb_sendInvite").size(), 1u);
-  auto requests = hostCalls("fb_sendRequest");
+  EXPECT_EQ(hostCallsOf("fb_sendInvite").size(), 1u);
+  auto requests = hostCallsOf("fb_sendRequest");
   ASSERT_EQ(requests.size(), 1u);
   EXPECT_EQ(requests[0].rfind("fb_sendRequest|dee|Mia has sent you a BRUSH.|with|", 0), 0u);
   settle();

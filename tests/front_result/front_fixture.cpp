@@ -34,12 +34,13 @@ void resetState(RaziDodeData* s) {
 
 }  // namespace
 
+FrontTest::FrontTest() : ServerSceneTest({}) {
+  pumpSleepMs = 2;
+}
+
 void FrontTest::SetUp() {
   tp.director().setContentScaleFactor(2.0f);
-  server = std::make_unique<qvtest::GameServer>(pf::settings::get(pf::settings::kSecretKey));
-  ASSERT_TRUE(server->start());
-  pf::settings::set(pf::settings::kServerBase, server->base());
-  pf::settings::set(pf::settings::kServerTimeout, "30");
+  ASSERT_TRUE(startServer());
 
   // The save of this case only; a server time was received before, so nothing asks for one.
   SaveData::sharedObject()->createJSON();
@@ -48,8 +49,7 @@ void FrontTest::SetUp() {
   state = RaziDodeData::sharedInstance();
   resetState(state);
   // The completion pass runs on the director of this case.
-  ASSERT_TRUE(Bramble::get()->setup(RaziDodeData::kAppId, pf::settings::get(pf::settings::kSecretKey),
-                                    RaziDodeData::kHostClass, RaziDodeData::kAppVersion));
+  ASSERT_TRUE(startClient());
   AudioEngine* audio = AudioEngine::sharedInstance();
   audio->initMusicOnOff(0);
   audio->removeAllLoopEffects();
@@ -92,19 +92,6 @@ void FrontTest::show(pf::Scene* scene) {
   ASSERT_NE(scene, nullptr);
   tp.director().runWithScene(scene);
   tp.step();
-}
-
-bool FrontTest::pump(const std::function<bool()>& done, int maxFrames) {
-  for (int i = 0; i < maxFrames; ++i) {
-    if (done()) return true;
-    tp.step();
-    pf::sleepMs(2);
-  }
-  return done();
-}
-
-bool FrontTest::settle() {
-  return pump([] { return Bramble::get()->pendingCount() == 0; });
 }
 
 int FrontTest::soundCalls(const std::string& call) {

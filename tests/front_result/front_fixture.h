@@ -2,17 +2,13 @@
 // the result screen, the clear show and the gallery. The play's two ways out are the real scenes.
 #pragma once
 
-#include <gtest/gtest.h>
-
-#include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "game_server.h"
 #include "platform/app/director.h"
 #include "platform/scene/node.h"
-#include "platform/testing/test_platform.h"
+#include "tests/support/server_scene.h"
 
 class DataStorageHub;
 class RaziDodeData;
@@ -30,12 +26,12 @@ struct PlayEnd {
   bool returnToChapter = false;
 };
 
-class FrontTest : public ::testing::Test {
+class FrontTest : public ServerSceneTest {
  protected:
   static constexpr const char* kSocialHost = "com.nuvoka.lib.FBConnectorBase";
-  static constexpr const char* kActivity = "com.nuvoka.lib.QVActivityBase";
   static constexpr const char* kTextSig = "()Ljava/lang/String;";
 
+  FrontTest();
   void SetUp() override;
   void TearDown() override;
 
@@ -43,27 +39,17 @@ class FrontTest : public ::testing::Test {
   void endPlay(const PlayEnd& p);
 
   template <class T>
-  T* running() const {
-    pf::Scene* s = pf::Director::shared()->runningScene();
-    return s && s->childCount() ? dynamic_cast<T*>(s->children()[0]) : nullptr;
-  }
-  template <class T>
   T* pending() const {
     pf::Scene* s = pf::Director::shared()->pendingScene();
     return s && s->childCount() ? dynamic_cast<T*>(s->children()[0]) : nullptr;
   }
   // Runs the scene and steps the frame it enters in.
   void show(pf::Scene* scene);
-  // Frames (with the server's workers given time between them) until done() holds; bounded.
-  bool pump(const std::function<bool()>& done, int maxFrames = 15000);
-  bool settle();  // every command sent so far answered and delivered
   // How often the engine was asked for exactly this (see pf::Sound's call records).
   int soundCalls(const std::string& call);
   // The "log" texts of the "writelog" commands of a category the server received.
   std::vector<std::string> logsOf(const std::string& category) const;
 
-  pf::TestPlatform tp;
-  std::unique_ptr<qvtest::GameServer> server;
   DataStorageHub* hub = nullptr;
   RaziDodeData* state = nullptr;
 };

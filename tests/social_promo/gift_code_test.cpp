@@ -43,7 +43,7 @@ class GiftCode : public PromoTest {
       if (c == n) return true;
     return false;
   }
-  std::vector<std::string> dialogs() { return hostCalls("addSingleDialog"); }
+  std::vector<std::string> dialogs() { return hostCallsOf("addSingleDialog"); }
 };
 
 TEST_F(GiftCode, EachRefusalShowsItsTextAndLeavesThePopupOpenWithTheCode) {

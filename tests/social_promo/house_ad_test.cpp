@@ -60,7 +60,7 @@ TEST_F(PushedPopups, APictureTapCountsOnlyWhenItEndsInsideThePicture) {
     ASSERT_TRUE(l->isShown());
     drag(r.from, r.to);
     tp.step(40);
-    EXPECT_EQ(hostCalls("openApp"), r.opened);
+    EXPECT_EQ(hostCallsOf("openApp"), r.opened);
     EXPECT_EQ(owner.next, r.next);
     EXPECT_EQ(inScene(l), r.next == 0);
     if (inScene(l)) scene->removeChild(l);
@@ -81,7 +81,7 @@ TEST_F(PushedPopups, TheAdIgnoresTapsWhileSlidingAndItsCloseOnlyCloses) {
   tp.step(40);
   EXPECT_EQ(owner.next, 1);
   EXPECT_FALSE(inScene(l));
-  EXPECT_TRUE(hostCalls("openApp").empty());
+  EXPECT_TRUE(hostCallsOf("openApp").empty());
 }
 
 TEST_F(PushedPopups, AnAdOfABadStoreIdClosesWithoutReachingTheHost) {
@@ -90,7 +90,7 @@ TEST_F(PushedPopups, AnAdOfABadStoreIdClosesWithoutReachingTheHost) {
   tp.step(31);
   tp.tap({160, 240});
   tp.step(40);
-  EXPECT_TRUE(hostCalls("openApp").empty());
+  EXPECT_TRUE(hostCallsOf("openApp").empty());
   EXPECT_EQ(owner.next, 1);
 }
 
@@ -104,7 +104,7 @@ TEST_F(PushedPopups, NeedUpdateOpensTheStoreOnEveryOkAndNeverCloses) {
     tapNode(u->okMenu()->children().front());
     tp.step(10);
   }
-  EXPECT_EQ(hostCalls("openApp"), std::vector<std::string>(3, "openApp|com.nuvoka.Tindrel"));
+  EXPECT_EQ(hostCallsOf("openApp"), std::vector<std::string>(3, "openApp|com.nuvoka.Tindrel"));
   EXPECT_EQ(owner.next, 0);
   EXPECT_TRUE(inScene(u));
 }
@@ -128,7 +128,7 @@ TEST_F(PushedPopups, NewVersionGoesOnAfterOkOrCancel) {
     tp.step(8);
     tapNode((r.ok ? u->okMenu() : u->cancelMenu())->children().front());
     tp.step(10);
-    EXPECT_EQ(hostCalls("openApp"), r.opened);
+    EXPECT_EQ(hostCallsOf("openApp"), r.opened);
     EXPECT_EQ(owner.next, 1);
     EXPECT_FALSE(inScene(u));
   }

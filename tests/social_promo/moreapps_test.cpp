@@ -100,7 +100,7 @@ TEST_F(Moreapps, EachListShapeListsItsAppsOrLeavesAtOnce) {
       EXPECT_EQ(l->rowMenus().size(), r.stores.size());
       scene->removeChild(l);
     }
-    EXPECT_EQ(hostCalls("showMoreApps").size(), static_cast<std::size_t>(r.moreAppsPages));
+    EXPECT_EQ(hostCallsOf("showMoreApps").size(), static_cast<std::size_t>(r.moreAppsPages));
   }
 }
 
@@ -123,16 +123,16 @@ TEST_F(Moreapps, AGoldButtonRegistersTheInstallThenOpensTheStorePageAndHides) {
   ASSERT_TRUE(l->isShown());
   pf::Menu* second = l->rowMenus()[1];
   tapNode(second->children().front());
-  ASSERT_EQ(hostCalls("addSingleDialog").size(), 1u);
-  EXPECT_EQ(hostCalls("addSingleDialog")[0],
+  ASSERT_EQ(hostCallsOf("addSingleDialog").size(), 1u);
+  EXPECT_EQ(hostCallsOf("addSingleDialog")[0],
             "addSingleDialog|Moreapps|You can receive awards after running the game.|Ok|2");
   AlertEngine::sharedInstance()->doAction(2, 0);
   ASSERT_TRUE(settle());
   EXPECT_EQ(server->cpiEvents(), std::vector<std::string>{"12"});
-  EXPECT_EQ(hostCalls("openApp"), std::vector<std::string>{"openApp|com.maker.two"});
+  EXPECT_EQ(hostCallsOf("openApp"), std::vector<std::string>{"openApp|com.maker.two"});
   EXPECT_FALSE(second->isVisible());
   tapNode(second->children().front());
-  EXPECT_EQ(hostCalls("addSingleDialog").size(), 1u) << "no second registration";
+  EXPECT_EQ(hostCallsOf("addSingleDialog").size(), 1u) << "no second registration";
 }
 
 TEST_F(Moreapps, RewardsAreStoredOnArrivalAndAnnouncedOneAfterTheOther) {
@@ -197,10 +197,10 @@ TEST_F(Moreapps, AProcessKilledBeforeTheRewardTapKeepsTheReward) {
 TEST_F(Moreapps, AFailedListShowsTheConnectionTextAndItsOkLeaves) {
   server->queue(qvtest::Scripted().raw("not a reply"));
   MoreappsPopupLayer* l = open();
-  EXPECT_EQ(hostCalls("addSingleDialog"),
+  EXPECT_EQ(hostCallsOf("addSingleDialog"),
             std::vector<std::string>{"addSingleDialog|error|Cannot connect to the server.|Ok|1"});
   AlertEngine::sharedInstance()->doAction(1, 0);
-  EXPECT_EQ(hostCalls("showMoreApps").size(), 1u);
+  EXPECT_EQ(hostCallsOf("showMoreApps").size(), 1u);
   EXPECT_FALSE(inScene(l));
 }
 
@@ -215,7 +215,7 @@ TEST_F(Moreapps, TapsDuringTheSlideInDoNothing) {
   tapNode(l->rowMenus()[0]->children().front());
   tp.step(30);
   EXPECT_TRUE(l->isShown());
-  EXPECT_TRUE(hostCalls("addSingleDialog").empty());
+  EXPECT_TRUE(hostCallsOf("addSingleDialog").empty());
   EXPECT_TRUE(inScene(l));
 }
 

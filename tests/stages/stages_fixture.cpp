@@ -3,37 +3,22 @@
 #include <cstdlib>
 
 #include "app/alert_engine.h"
-#include "app/jni_tasker.h"
 #include "data/data_storage_hub.h"
 #include "data/razi_dode_data.h"
 #include "data/save_data.h"
 #include "data/selected_map_data.h"
 #include "front/brush_time.h"
 #include "front/loading.h"
-#include "net/bramble.h"
-#include "platform/base/settings.h"
 #include "platform/scene/menu.h"
-#include "platform/scene/sprite.h"
-#include "platform/scene/texture.h"
-#include "platform/sys/threads.h"
 #include "stages/stage_setting.h"
 #include "stages/viewing_info.h"
 
 namespace {
 
-constexpr const char* kActivity = "com.nuvoka.lib.QVActivityBase";
-constexpr const char* kSingle = "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;I)V";
-constexpr const char* kDouble =
-    "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;I)V";
-
 pf::TestPlatform::Options options() {
   pf::TestPlatform::Options o;
   o.clockFollowsFrames = false;
   return o;
-}
-
-std::string text(const pf::HostValue& v) {
-  return v.kind == pf::HostValue::Int ? std::to_string(v.i) : v.s;
 }
 
 DataStorageHub* hub() {
@@ -42,34 +27,20 @@ DataStorageHub* hub() {
 
 }  // namespace
 
-StagesTest::StagesTest() : tp(options()) {}
+StagesTest::StagesTest() : ServerSceneTest(options()) {}
 
 void StagesTest::SetUp() {
-  server = std::make_unique<qvtest::GameServer>(pf::settings::get(pf::settings::kSecretKey));
-  ASSERT_TRUE(server->start());
+  ASSERT_TRUE(startServer());
   server->setTime(1800000000);
-  pf::settings::set(pf::settings::kServerBase, server->base());
-  pf::settings::set(pf::settings::kServerTimeout, "30");
-  for (const char* m : {"setAD", "hideAdmob", "showReview"}) tp.host().provide(kActivity, m, "()V");
-  tp.host().provide(kActivity, "buyItem", "(Ljava/lang/String;I)V");
-  tp.host().provide(kActivity, "getPrice", "(Ljava/lang/String;)Ljava/lang/String;",
-                    [](const std::vector<pf::HostValue>&) { return pf::HostValue::text("0"); });
-  tp.host().provide(kActivity, "addSingleDialog", kSingle);
-  tp.host().provide(kActivity, "addDoubleDialog", kDouble);
-  JNITasker::getInstance()->setJNI(kActivity);
-  tp.director().setContentScaleFactor(2);
+  provideActivity({"setAD", "hideAdmob", "showReview"});
+  provideStore();
 
   RaziDodeData* state = RaziDodeData::sharedInstance();
-  ASSERT_TRUE(Bramble::get()->setup(RaziDodeData::kAppId, pf::settings::get(pf::settings::kSecretKey),
-                                    RaziDodeData::kHostClass, RaziDodeData::kAppVersion));
+  ASSERT_TRUE(startClient());
   settle();
   hub()->screenScale = 1;
   hub()->letterboxOffset = {0, 0};
-  state->starLabel = state->goldLabel = nullptr;
-  state->serverTimeTarget = nullptr;
-  state->serverTimeSelector = nullptr;
-  state->openShopTarget = nullptr;
-  state->openShopSelector = nullptr;
+  forgetSceneTargets();
   state->isReturnToChapter = true;
   state->nextScene = 0;
   // A valid cached server time: the brush widget is ready at once and asks nothing.
@@ -107,35 +78,7 @@ void StagesTest::SetUp() {
 void StagesTest::TearDown() {
   AlertEngine::sharedInstance()->removeTarget(scene);
   for (int code = 1; code <= 4; ++code) Loading::overrideRoute(code, nullptr);
-  if (tp.director().runningScene()) tp.director().runningScene()->removeAllChildren();
-  tp.step();
-  server->release();
-  settle();
-  server->stop();
-}
-
-int StagesTest::key(int k) {
-  return hub()->getIntegerForKey(static_cast<t_DSH_Key>(k));
-}
-
-int StagesTest::key(int k, int a) {
-  return hub()->getIntegerForKey(static_cast<t_DSH_Key>(k), a);
-}
-
-int StagesTest::key(int k, int a, int b) {
-  return hub()->getIntegerForKey(static_cast<t_DSH_Key>(k), a, b);
-}
-
-void StagesTest::setKey(int k, int value) {
-  hub()->setIntegerForKey(static_cast<t_DSH_Key>(k), value);
-}
-
-void StagesTest::setKey(int k, int a, int value) {
-  hub()->setIntegerForKey(static_cast<t_DSH_Key>(k), a, value);
-}
-
-void StagesTest::setKey(int k, int a, int b, int value) {
-  hub()->setIntegerForKey(static_cast<t_DSH_Key>(k), a, b, value);
+  ServerSceneTest::TearDown();
 }
 
 void StagesTest::setFlag(int k, int a, bool on) {
@@ -144,14 +87,6 @@ void StagesTest::setFlag(int k, int a, bool on) {
 
 void StagesTest::setFlag(int k, int a, int b, bool on) {
   hub()->setBoolForKey(static_cast<t_DSH_Key>(k), a, b, on);
-}
-
-void StagesTest::pets(const std::vector<int>& codes, int selected, int rows) {
-  for (std::size_t i = 0; i < codes.size(); ++i)
-    setKey(kDSH_Key_slotPetCode, static_cast<int>(i) + 1, codes[i]);
-  setKey(kDSH_Key_petCount, static_cast<int>(codes.size()));
-  setKey(kDSH_Key_lastSelectedPet, selected);
-  setKey(kDSH_Key_openSlotCount, rows);
 }
 
 void StagesTest::levels(const std::vector<int>& byElement) {
@@ -197,45 +132,10 @@ ViewingInfo* StagesTest::panel() const {
   return scene ? scene->info() : nullptr;
 }
 
-bool StagesTest::pump(const std::function<bool()>& done, int maxFrames) {
-  for (int i = 0; i < maxFrames; ++i) {
-    if (done()) return true;
-    tp.step();
-    pf::sleepMs(1);
-  }
-  return done();
-}
-
-bool StagesTest::settle() {
-  return pump([] { return Bramble::get()->pendingCount() == 0; });
-}
-
-std::vector<std::string> StagesTest::hostCallsOf(const std::string& method) const {
-  std::vector<std::string> out;
-  for (const auto& c : const_cast<pf::TestPlatform&>(tp).host().callsOf(method)) {
-    std::string line = method;
-    for (const auto& a : c.args) line += "|" + text(a);
-    out.push_back(line);
-  }
-  return out;
-}
-
-std::vector<std::string> StagesTest::dialogs() const {
-  std::vector<std::string> out;
-  for (const char* m : {"addSingleDialog", "addDoubleDialog"})
-    for (const std::string& line : hostCallsOf(m)) out.push_back(line);
-  return out;
-}
-
 void StagesTest::swipe(pf::Point from, float dx) {
   tp.touchDown(from);
   tp.touchMove({from.x + dx, from.y});
   tp.touchUp({from.x + dx, from.y});
-}
-
-std::string StagesTest::fileOf(pf::Node* n) {
-  auto* s = dynamic_cast<pf::Sprite*>(n);
-  return s && s->texture() ? s->texture()->key() : std::string();
 }
 
 std::vector<pf::Node*> StagesTest::childrenShowing(pf::Node* parent, const std::string& file) {
