@@ -11,7 +11,6 @@
 #include "enemies/missile_parent.h"
 #include "enemies/shock_wave.h"
 #include "play/play_ui.h"
-#include "tests/support/hub_slots.h"
 
 int EnemyRecorder::count(const std::string& s) const {
   return static_cast<int>(std::count(log.begin(), log.end(), s));
@@ -25,13 +24,8 @@ bool EnemyRecorder::before(const std::string& first, const std::string& second) 
 void EnemyRecorder::attachAround() {
   GameData* g = GameData::sharedGameData();
   using B = HubBlock;
-  ASSERT_TRUE(g->regBlock(B::Main, this,
-                          slotsFor(B::Main, {{"Main_allStopSchedule", pf::sel(&EnemyRecorder::allStop)},
-                                             {"Main_gameover", pf::sel(&EnemyRecorder::gameover)},
-                                             {"Main_touchOn", pf::sel(&EnemyRecorder::touchOn)}})));
-  ASSERT_TRUE(g->regBlock(B::Zeph, this,
-                          slotsFor(B::Zeph, {{"Zeph_startDieEffect", pf::sel(&EnemyRecorder::dieEffect)},
-                                             {"Zeph_showMB", pf::sel(&EnemyRecorder::showMB)}})));
+  ASSERT_TRUE(g->regBlock(B::Main, this, slotsFor(B::Main, mainSlots())));
+  ASSERT_TRUE(g->regBlock(B::Zeph, this, slotsFor(B::Zeph, zephSlots())));
   ASSERT_TRUE(g->regBlock(B::UI, this,
                           slotsFor(B::UI, {{"UI_showWarning", pf::sel(&EnemyRecorder::showWarning)},
                                            {"UI_showLineDiePosition", pf::sel(&EnemyRecorder::lineDie)}})));
@@ -52,16 +46,10 @@ void EnemyRecorder::attachAround() {
 void EnemyRecorder::attachContainer() {
   if (!boss) boss = pf::Node::create();
   ASSERT_TRUE(GameData::sharedGameData()->regCP(
-      this, slotsFor(HubBlock::CP, {{"CP_movingMainCumber", pf::sel(&EnemyRecorder::moving)},
-                                    {"CP_stopMovingMainCumber", pf::sel(&EnemyRecorder::stopMoving)},
-                                    {"CP_getSubCumberCount", pf::sel(&EnemyRecorder::subCount)},
-                                    {"CP_getMainCumberSheild", pf::sel(&EnemyRecorder::sheild)},
-                                    {"CP_getMainCumberPointer", pf::sel(&EnemyRecorder::mainCumber)},
-                                    {"CP_setMainCumberState", pf::sel(&EnemyRecorder::setState)},
-                                    {"CP_setCasting", pf::sel(&EnemyRecorder::setCasting)},
-                                    {"CP_setMovingShoot", pf::sel(&EnemyRecorder::movingShoot)},
-                                    {"CP_zephCrashDie", pf::sel(&EnemyRecorder::zephCrashDie)},
-                                    {"CP_startTeleport", pf::sel(&EnemyRecorder::teleport)}})));
+      this, slotsFor(HubBlock::CP,
+                     joined(bossSlots(), {{"CP_stopMovingMainCumber", pf::sel(&EnemyRecorder::stopMoving)},
+                                          {"CP_setCasting", pf::sel(&EnemyRecorder::setCasting)},
+                                          {"CP_setMovingShoot", pf::sel(&EnemyRecorder::movingShoot)}}))));
 }
 
 void EnemyRecorder::attachDispatcher() {
@@ -71,6 +59,27 @@ void EnemyRecorder::attachDispatcher() {
                                     {"MP_deleteKeepAP35", pf::sel(&EnemyRecorder::deleteKeep35)},
                                     {"MP_endIngActionAP", pf::sel(&EnemyRecorder::endIng)},
                                     {"MP_explosion", pf::sel(&EnemyRecorder::explosion)}})));
+}
+
+std::vector<NamedSlot> EnemyRecorder::mainSlots() {
+  return {{"Main_allStopSchedule", pf::sel(&EnemyRecorder::allStop)},
+          {"Main_gameover", pf::sel(&EnemyRecorder::gameover)},
+          {"Main_touchOn", pf::sel(&EnemyRecorder::touchOn)}};
+}
+
+std::vector<NamedSlot> EnemyRecorder::zephSlots() {
+  return {{"Zeph_startDieEffect", pf::sel(&EnemyRecorder::dieEffect)},
+          {"Zeph_showMB", pf::sel(&EnemyRecorder::showMB)}};
+}
+
+std::vector<NamedSlot> EnemyRecorder::bossSlots() {
+  return {{"CP_movingMainCumber", pf::sel(&EnemyRecorder::moving)},
+          {"CP_getSubCumberCount", pf::sel(&EnemyRecorder::subCount)},
+          {"CP_getMainCumberSheild", pf::sel(&EnemyRecorder::sheild)},
+          {"CP_getMainCumberPointer", pf::sel(&EnemyRecorder::mainCumber)},
+          {"CP_setMainCumberState", pf::sel(&EnemyRecorder::setState)},
+          {"CP_zephCrashDie", pf::sel(&EnemyRecorder::zephCrashDie)},
+          {"CP_startTeleport", pf::sel(&EnemyRecorder::teleport)}};
 }
 
 void EnemyTest::SetUp() {

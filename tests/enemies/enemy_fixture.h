@@ -8,6 +8,7 @@
 #include "platform/base/containers.h"
 #include "platform/scene/node.h"
 #include "tests/support/field_grid.h"
+#include "tests/support/hub_slots.h"
 #include "tests/support/launched.h"
 
 class CumberParent;
@@ -79,6 +80,13 @@ class EnemyRecorder : public pf::Object {
   void attachAround();
   void attachContainer();   // CP, with a stand-in boss node
   void attachDispatcher();  // MP
+
+ protected:
+  // What the recorder answers of the Main and Zeph blocks, and of the container the counts, the
+  // boss, its state, walk and the crash death: the lists a recorder of more messages extends.
+  static std::vector<NamedSlot> mainSlots();
+  static std::vector<NamedSlot> zephSlots();
+  static std::vector<NamedSlot> bossSlots();
 
  private:
   static std::string at(IntPoint c) { return "(" + std::to_string(c.x) + "," + std::to_string(c.y) + ")"; }

@@ -1,32 +1,21 @@
 #include "status_fixture.h"
 
-#include "tests/support/hub_slots.h"
-
 void StatusRecorder::attachStatus() {
   GameData* g = GameData::sharedGameData();
   using B = HubBlock;
-  ASSERT_TRUE(g->regBlock(B::Main, this,
-                          slotsFor(B::Main, {{"Main_allStopSchedule", pf::sel(&EnemyRecorder::allStop)},
-                                             {"Main_gameover", pf::sel(&EnemyRecorder::gameover)},
-                                             {"Main_touchOn", pf::sel(&EnemyRecorder::touchOn)}})));
-  ASSERT_TRUE(g->regBlock(B::Zeph, this,
-                          slotsFor(B::Zeph, {{"Zeph_startDieEffect", pf::sel(&EnemyRecorder::dieEffect)},
-                                             {"Zeph_showMB", pf::sel(&EnemyRecorder::showMB)},
-                                             {"Zeph_createStunHammer", pf::sel(&StatusRecorder::stun)},
+  ASSERT_TRUE(g->regBlock(B::Main, this, slotsFor(B::Main, mainSlots())));
+  ASSERT_TRUE(g->regBlock(
+      B::Zeph, this,
+      slotsFor(B::Zeph, joined(zephSlots(), {{"Zeph_createStunHammer", pf::sel(&StatusRecorder::stun)},
                                              {"Zeph_createFog", pf::sel(&StatusRecorder::fog)},
                                              {"Zeph_createSleep", pf::sel(&StatusRecorder::sleep)},
                                              {"Zeph_createChaos", pf::sel(&StatusRecorder::chaos)},
-                                             {"Zeph_reverseOff", pf::sel(&StatusRecorder::reverseOff)}})));
+                                             {"Zeph_reverseOff", pf::sel(&StatusRecorder::reverseOff)}}))));
   ASSERT_TRUE(g->regCP(
-      this, slotsFor(HubBlock::CP, {{"CP_movingMainCumber", pf::sel(&EnemyRecorder::moving)},
-                                    {"CP_getSubCumberCount", pf::sel(&EnemyRecorder::subCount)},
-                                    {"CP_getMainCumberSheild", pf::sel(&EnemyRecorder::sheild)},
-                                    {"CP_getMainCumberPointer", pf::sel(&EnemyRecorder::mainCumber)},
-                                    {"CP_setMainCumberState", pf::sel(&EnemyRecorder::setState)},
-                                    {"CP_zephCrashDie", pf::sel(&EnemyRecorder::zephCrashDie)},
-                                    {"CP_startTeleport", pf::sel(&EnemyRecorder::teleport)},
-                                    {"CP_mainCumberInvisibleOn", pf::sel(&StatusRecorder::invisibleOn)},
-                                    {"CP_mainCumberInvisibleOff", pf::sel(&StatusRecorder::invisibleOff)}})));
+      this,
+      slotsFor(B::CP, joined(bossSlots(),
+                             {{"CP_mainCumberInvisibleOn", pf::sel(&StatusRecorder::invisibleOn)},
+                              {"CP_mainCumberInvisibleOff", pf::sel(&StatusRecorder::invisibleOff)}}))));
 }
 
 void StatusTest::SetUp() {

@@ -1,7 +1,6 @@
 // Hub registrations for stand-in receivers, by message name rather than by slot position.
 #pragma once
 
-#include <initializer_list>
 #include <vector>
 
 #include "play/game_data.h"
@@ -13,4 +12,6 @@ struct NamedSlot {
 };
 
 // The slots of a block with the named messages filled in.
-std::vector<HubSlot> slotsFor(HubBlock block, std::initializer_list<NamedSlot> named);
+std::vector<HubSlot> slotsFor(HubBlock block, const std::vector<NamedSlot>& named);
+// The named slots of both lists, for a receiver that answers a list of its base's and its own.
+std::vector<NamedSlot> joined(std::vector<NamedSlot> first, const std::vector<NamedSlot>& more);
