@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/audio_engine.h"
+#include "data/data_storage_hub.h"
 #include "data/razi_dode_data.h"
 #include "data/selected_map_data.h"
 #include "enemies/auto_attacker.h"
@@ -10,6 +11,7 @@
 #include "enemies/cumber_parent.h"
 #include "enemies/missile_parent.h"
 #include "enemies/shock_wave.h"
+#include "play/maingame.h"
 #include "play/play_ui.h"
 
 int EnemyRecorder::count(const std::string& s) const {
@@ -129,4 +131,28 @@ void EnemyTest::placeBoss(MainCumber* boss, IntPoint c) {
   boss->cell = c;
   *data().mainCumberPoint = c;
   boss->setPosition(static_cast<float>(2 * c.x - 1), static_cast<float>(2 * c.y - 1));
+}
+
+void PlaySceneTest::SetUp() {
+  GridTest::SetUp();
+  DataStorageHub* hub = DataStorageHub::sharedInstance();
+  hub->setBoolForKey(kDSH_Key_notFirstExecute, true);
+  hub->screenScale = 1.0f;
+  Maingame::resultMaker() = &emptyScene;
+  Maingame::clearShowMaker() = &emptyScene;
+}
+
+void PlaySceneTest::TearDown() {
+  Maingame::resultMaker() = nullptr;
+  Maingame::clearShowMaker() = nullptr;
+  PlayUI::warningMaker() = nullptr;
+  GridTest::TearDown();
+}
+
+pf::Scene* PlaySceneTest::emptyScene() {
+  return pf::Scene::create();
+}
+
+bool PlaySceneTest::onStage() {
+  return platform.director().runningScene() == scene.get();
 }

@@ -111,3 +111,14 @@ class EnemyTest : public GridTest {
 
   pf::Ref<EnemyRecorder> rec;
 };
+
+// The whole play scene on the grid: a player past the first launch, the result and the clear show
+// standing in as empty scenes (a case may put its own makers).
+class PlaySceneTest : public GridTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  static pf::Scene* emptyScene();
+  bool onStage();  // the case's scene still running
+};

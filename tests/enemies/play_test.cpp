@@ -14,31 +14,15 @@
 #include "enemies/cumber.h"
 #include "enemies/cumber_parent.h"
 #include "enemies/missile_parent.h"
+#include "enemy_fixture.h"
 #include "play/maingame.h"
 #include "play/play_ui.h"
 #include "play/zeph.h"
-#include "tests/support/field_grid.h"
 
 namespace {
 
-class PlayTest : public GridTest {
+class PlayTest : public PlaySceneTest {
  protected:
-  void SetUp() override {
-    GridTest::SetUp();
-    DataStorageHub* hub = DataStorageHub::sharedInstance();
-    hub->setBoolForKey(kDSH_Key_notFirstExecute, true);
-    hub->screenScale = 1.0f;
-    Maingame::resultMaker() = &emptyScene;
-    Maingame::clearShowMaker() = &emptyScene;
-  }
-  void TearDown() override {
-    Maingame::resultMaker() = nullptr;
-    Maingame::clearShowMaker() = nullptr;
-    PlayUI::warningMaker() = nullptr;
-    GridTest::TearDown();
-  }
-  static pf::Scene* emptyScene() { return pf::Scene::create(); }
-
   void start(int chapter, int stage, long seed) {
     SelectedMapData::sharedInstance()->selectedChapter = chapter;
     SelectedMapData::sharedInstance()->selectedStage = stage;
@@ -55,7 +39,6 @@ class PlayTest : public GridTest {
     platform.director().runWithScene(scene.get());
     ASSERT_TRUE(platform.stepUntil([&] { return game->isTouchEnabled(); }, 400));
   }
-  bool onStage() { return platform.director().runningScene() == scene.get(); }
   IntPoint cursor() { return data().getZephPoint(); }
   void swipe(int direction) {
     static const pf::Point kBy[9] = {{}, {}, {-60, 0}, {}, {0, -60}, {}, {60, 0}, {}, {0, 60}};

@@ -12,11 +12,11 @@
 #include "data/selected_map_data.h"
 #include "enemies/cumber_parent.h"
 #include "enemies/missile_parent.h"
+#include "enemy_fixture.h"
 #include "play/maingame.h"
 #include "play/map_scanner.h"
 #include "play/play_ui.h"
 #include "play/visible_sprite.h"
-#include "tests/support/field_grid.h"
 #include "tests/support/hub_slots.h"
 #include "tests/support/launched.h"
 
@@ -48,22 +48,13 @@ void PrintTo(const Crasher& c, std::ostream* os) {
   *os << c.name;
 }
 
-class CrashPlay : public GridTest {
+class CrashPlay : public PlaySceneTest {
  protected:
   void SetUp() override {
-    GridTest::SetUp();
-    DataStorageHub* hub = DataStorageHub::sharedInstance();
-    hub->setBoolForKey(kDSH_Key_notFirstExecute, true);
-    hub->screenScale = 1.0f;
+    PlaySceneTest::SetUp();
     // The play scene stays after its end, so a crash action under way runs to its end there.
     Maingame::resultMaker() = &noScene;
     Maingame::clearShowMaker() = &noScene;
-  }
-  void TearDown() override {
-    Maingame::resultMaker() = nullptr;
-    Maingame::clearShowMaker() = nullptr;
-    PlayUI::warningMaker() = nullptr;
-    GridTest::TearDown();
   }
   static pf::Scene* noScene() { return nullptr; }
 
@@ -95,7 +86,6 @@ class CrashPlay : public GridTest {
                                                    {"EP_crashed", pf::sel(&CrashProbe::crashed)},
                                                    {"EP_stopCrashAction", pf::sel(&CrashProbe::stopped)}}));
   }
-  bool onStage() { return platform.director().runningScene() == scene.get(); }
   // One frame of play, with a swipe in a random direction every 15 frames.
   void play() {
     if (++frame_ % 15 == 0) {

@@ -15,32 +15,16 @@
 #include "enemies/missile_parent.h"
 #include "enemies/shock_wave.h"
 #include "enemies/sub_cumber.h"
+#include "enemy_fixture.h"
 #include "play/balance_data.h"
 #include "play/maingame.h"
 #include "play/play_ui.h"
 #include "play/zeph.h"
-#include "tests/support/field_grid.h"
 
 namespace {
 
-class MinionPlayTest : public GridTest {
+class MinionPlayTest : public PlaySceneTest {
  protected:
-  void SetUp() override {
-    GridTest::SetUp();
-    DataStorageHub* hub = DataStorageHub::sharedInstance();
-    hub->setBoolForKey(kDSH_Key_notFirstExecute, true);
-    hub->screenScale = 1.0f;
-    Maingame::resultMaker() = &emptyScene;
-    Maingame::clearShowMaker() = &emptyScene;
-  }
-  void TearDown() override {
-    Maingame::resultMaker() = nullptr;
-    Maingame::clearShowMaker() = nullptr;
-    PlayUI::warningMaker() = nullptr;
-    GridTest::TearDown();
-  }
-  static pf::Scene* emptyScene() { return pf::Scene::create(); }
-  bool onStage() { return platform.director().runningScene() == scene.get(); }
   void swipe(pf::Point by) {
     const pf::Point from{150, 200};
     platform.touchDown(from);
