@@ -23,8 +23,6 @@
 
 namespace {
 
-constexpr int kTop = 184;  // the boxes' top row
-
 class StagePlay : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -47,13 +45,6 @@ class StagePlay : public ::testing::Test {
   GameData& data() { return *GameData::sharedGameData(); }
   IntPoint cursor() { return data().getZephPoint(); }
 
-  // A swipe in the middle of the field, finger lifted.
-  void swipe(pf::Point by) {
-    const pf::Point from{150, 200};
-    tp.touchDown(from);
-    tp.touchMove(from + by);
-    tp.touchUp(from + by);
-  }
   bool until(const std::function<bool()>& done, int frames = 2000) { return tp.stepUntil(done, frames); }
 
   // The stage on the stage, its count over; the clear show and the result scene stand in empty.
@@ -86,35 +77,22 @@ TEST_F(StagePlay, ChapterOneStageOneClearsBoxByBoxAndTheSaveKeepsIt) {
   PlayUI* ui = game->playUI();
   ASSERT_NE(ui, nullptr);
   ASSERT_EQ(cursor().x, 1);  // on the left border
-  const float startShare = ui->lastPercentage;
 
   // The first box leans on the left border: down the border, right along the top row, down.
-  swipe({0, -80});
-  ASSERT_TRUE(until([&] { return cursor().y == kTop + 1; }));
-  swipe({80, 0});
-  ASSERT_TRUE(until([&] { return cursor().x == 31; }));
-  swipe({0, -80});
-  ASSERT_TRUE(until([&] { return cursor().y == 1 && !game->zeph()->isMoving; }));
-  EXPECT_GT(ui->lastPercentage, startShare + 0.15f);
-  EXPECT_EQ(cursor(), IntPoint(32, 1));
-
   // Then boxes up from the bottom row with one empty column between them; the last one runs into
   // the right border.
-  int boxes = 1;
-  for (int left = 34; !ui->isEnded && left < 160; left += 32, ++boxes) {
-    float before = ui->lastPercentage;
-    swipe({80, 0});
-    ASSERT_TRUE(until([&] { return cursor().x == left - 1; })) << left;
-    swipe({0, 80});
-    ASSERT_TRUE(until([&] { return cursor().y == kTop - 1; })) << left;
-    swipe({80, 0});
-    if (left + 30 < 160) {
-      ASSERT_TRUE(until([&] { return cursor().x == left + 29 || ui->isEnded; })) << left;
-      swipe({0, -80});
+  int boxes = 0;
+  float before = ui->lastPercentage;
+  ASSERT_TRUE(boxclear::clear(tp, game, [&](int left) {
+    ++boxes;
+    if (left == 1) {
+      EXPECT_GT(ui->lastPercentage, before + 0.15f);
+      EXPECT_EQ(cursor(), IntPoint(32, 1));
+    } else {
+      EXPECT_GT(ui->lastPercentage, before + 0.1f) << left;
     }
-    ASSERT_TRUE(until([&] { return !game->zeph()->isMoving || ui->isEnded; })) << left;
-    EXPECT_GT(ui->lastPercentage, before + 0.1f) << left;
-  }
+    before = ui->lastPercentage;
+  }));
 
   ASSERT_TRUE(ui->isEnded);
   // With the boss standing above the boxes, the second capture takes the ground below it.

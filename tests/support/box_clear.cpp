@@ -53,7 +53,7 @@ pf::Scene* playScene() {
   return Maingame::scene();
 }
 
-bool clear(pf::TestPlatform& tp, Maingame* game) {
+bool clear(pf::TestPlatform& tp, Maingame* game, const std::function<void(int left)>& captured) {
   auto until = [&](const std::function<bool()>& done) { return tp.stepUntil(done, 2000); };
   auto drawBy = [&](pf::Point by) {
     const pf::Point from{150, 200};
@@ -72,6 +72,7 @@ bool clear(pf::TestPlatform& tp, Maingame* game) {
   if (!until([&] { return cursor().x == 31; })) return false;
   drawBy({0, -80});
   if (!until([&] { return cursor().y == 1 && !game->zeph()->isMoving; })) return false;
+  if (captured) captured(1);
   for (int left = 34; !ui->isEnded && left < 160; left += 32) {
     drawBy({80, 0});
     if (!until([&] { return cursor().x == left - 1; })) return false;
@@ -83,6 +84,7 @@ bool clear(pf::TestPlatform& tp, Maingame* game) {
       drawBy({0, -80});
     }
     if (!until([&] { return !game->zeph()->isMoving || ui->isEnded; })) return false;
+    if (captured) captured(left);
   }
   return ui->isEnded;
 }

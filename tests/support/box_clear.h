@@ -3,6 +3,8 @@
 // by its seed) and the boss standing between the two.
 #pragma once
 
+#include <functional>
+
 namespace pf {
 class Scene;
 class TestPlatform;
@@ -17,7 +19,8 @@ bool findSeed();
 // The play scene for that seed, the boss placed above the boxes (a builder for the loading scene).
 pf::Scene* playScene();
 // Swipes boxes until the stage is cleared; false (with a failure added) when the cursor does not
-// get where it should.
-bool clear(pf::TestPlatform& tp, Maingame* game);
+// get where it should. `captured`, when given, hears of each box once it is taken, with the box's
+// left column (1 for the first, which leans on the left border).
+bool clear(pf::TestPlatform& tp, Maingame* game, const std::function<void(int left)>& captured = {});
 
 }  // namespace boxclear
