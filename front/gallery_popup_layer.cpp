@@ -1,27 +1,9 @@
 #include "front/gallery_popup_layer.h"
 
-#include <string>
-
 #include "app/audio_engine.h"
 #include "data/my_local.h"
-#include "data/razi_dode_data.h"
-#include "platform/app/director.h"
-#include "platform/scene/labels.h"
 #include "platform/scene/made.h"
 #include "platform/scene/menu.h"
-#include "platform/scene/sprite.h"
-
-namespace {
-
-pf::Menu* buttonMenu(const std::string& name, int tag, pf::Object* target, pf::SelObj fn) {
-  pf::ImageItem* item =
-      pf::ImageItem::create("ien_" + name + "_normal.png", "ien_" + name + "_selected.png", target, fn);
-  if (!item) return nullptr;
-  item->setTag(tag);
-  return pf::Menu::create(item);
-}
-
-}  // namespace
 
 GalleryPopupLayer* GalleryPopupLayer::create(pf::Object* galleryTarget, pf::SelVoid galleryFn,
                                              pf::Object* cancelTarget, pf::SelVoid cancelFn) {
@@ -33,33 +15,12 @@ GalleryPopupLayer* GalleryPopupLayer::create(pf::Object* galleryTarget, pf::SelV
 bool GalleryPopupLayer::myInit(pf::Object* galleryTarget, pf::SelVoid galleryFn, pf::Object* cancelTarget,
                                pf::SelVoid cancelFn) {
   isAnswered_ = false;
-  touchedMenu_ = 0;
   gallery_ = {galleryTarget, galleryFn};
   cancel_ = {cancelTarget, cancelFn};
   setTouchEnabled(true);
 
-  pf::Node* popupCase = pf::Sprite::create("gallery_popup_case.png");
-  if (!popupCase) popupCase = pf::Node::create();
-  popupCase->setPosition(160, 215);
-  addChild(popupCase);
-  pf::TrueTypeLabel* question =
-      pf::TrueTypeLabel::create(MyLocal::sharedInstance()->getLocalForKey(kMyLocalKey_goToGallery),
-                                RaziDodeData::getFont(), 13, {175, 70}, pf::HAlign::Left, pf::VAlign::Top);
-  if (question) {
-    question->setAnchor({0, 1});
-    question->setPosition(25, 138);
-    popupCase->addChild(question);
-  }
-  okMenu_ = buttonMenu("ok", kOkTag, this, pf::sel(&GalleryPopupLayer::menuAction));
-  if (okMenu_) {
-    okMenu_->setPosition(162, 36);
-    popupCase->addChild(okMenu_);
-  }
-  cancelMenu_ = buttonMenu("cancel", kCancelTag, this, pf::sel(&GalleryPopupLayer::menuAction));
-  if (cancelMenu_) {
-    cancelMenu_->setPosition(62, 36);
-    popupCase->addChild(cancelMenu_);
-  }
+  buildCase("gallery_popup_case.png", MyLocal::sharedInstance()->getLocalForKey(kMyLocalKey_goToGallery),
+            this, pf::sel(&GalleryPopupLayer::menuAction));
   return true;
 }
 
@@ -79,36 +40,4 @@ void GalleryPopupLayer::menuAction(pf::Object* sender) {
 void GalleryPopupLayer::removeSelf() {
   setTouchEnabled(false);
   removeFromParent(true);
-}
-
-void GalleryPopupLayer::registerTouches() {
-  pf::Director::shared()->touches().add(this, kTouchPriority, true);
-}
-
-pf::Menu* GalleryPopupLayer::touched() const {
-  return touchedMenu_ == 1 ? okMenu_ : touchedMenu_ == 2 ? cancelMenu_ : nullptr;
-}
-
-bool GalleryPopupLayer::touchBegan(pf::Touch& touch) {
-  if (okMenu_ && okMenu_->touchBegan(touch))
-    touchedMenu_ = 1;
-  else if (cancelMenu_ && cancelMenu_->touchBegan(touch))
-    touchedMenu_ = 2;
-  else
-    touchedMenu_ = 0;
-  return true;  // nothing under the question gets the touch
-}
-
-void GalleryPopupLayer::touchMoved(pf::Touch& touch) {
-  if (pf::Menu* m = touched()) m->touchMoved(touch);
-}
-
-void GalleryPopupLayer::touchEnded(pf::Touch& touch) {
-  if (pf::Menu* m = touched()) m->touchEnded(touch);
-  touchedMenu_ = 0;
-}
-
-void GalleryPopupLayer::touchCancelled(pf::Touch& touch) {
-  if (pf::Menu* m = touched()) m->touchCancelled(touch);
-  touchedMenu_ = 0;
 }

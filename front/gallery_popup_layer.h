@@ -8,17 +8,10 @@
 
 #include "platform/base/object.h"
 #include "platform/scene/layer.h"
+#include "ui/question_popup.h"
 
-namespace pf {
-class Menu;
-}
-
-class GalleryPopupLayer : public pf::Layer {
+class GalleryPopupLayer : public QuestionPopup<pf::Layer> {
  public:
-  static constexpr int kTouchPriority = -150;
-  static constexpr int kOkTag = 1;
-  static constexpr int kCancelTag = 2;
-
   static GalleryPopupLayer* create(pf::Object* galleryTarget, pf::SelVoid galleryFn, pf::Object* cancelTarget,
                                    pf::SelVoid cancelFn);
   bool myInit(pf::Object* galleryTarget, pf::SelVoid galleryFn, pf::Object* cancelTarget,
@@ -27,22 +20,9 @@ class GalleryPopupLayer : public pf::Layer {
   void menuAction(pf::Object* sender);
   void removeSelf();
 
-  void registerTouches() override;
-  bool touchBegan(pf::Touch& touch) override;
-  void touchMoved(pf::Touch& touch) override;
-  void touchEnded(pf::Touch& touch) override;
-  void touchCancelled(pf::Touch& touch) override;
-
-  pf::Menu* okMenu() const { return okMenu_; }
-  pf::Menu* cancelMenu() const { return cancelMenu_; }
   bool isAnswered() const { return isAnswered_; }
 
  private:
-  pf::Menu* touched() const;
-
-  pf::Menu* okMenu_ = nullptr;  // children of the case
-  pf::Menu* cancelMenu_ = nullptr;
-  int touchedMenu_ = 0;  // 0 none, 1 OK, 2 Cancel
   bool isAnswered_ = false;
   pf::Callback<> gallery_;
   pf::Callback<> cancel_;
