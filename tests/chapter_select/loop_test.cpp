@@ -7,12 +7,8 @@
 #include "chapter_fixture.h"
 #include "data/razi_dode_data.h"
 #include "data/selected_map_data.h"
-#include "front/ending_scene.h"
-#include "front/gallery_popup_layer.h"
 #include "front/loading.h"
-#include "front/show_time.h"
 #include "front/title.h"
-#include "platform/scene/labels.h"
 #include "platform/scene/menu.h"
 #include "play/game_data.h"
 #include "play/maingame.h"
@@ -116,20 +112,8 @@ TEST_F(WholeLoop, TitleChapterSelectTheMapThePopupStageSelectAPlayAndBack) {
   ASSERT_GE(stars, 1);
 
   // The clear show, the result screen and its OK, back to stage select.
-  ASSERT_TRUE(until([&] { return running<ShowTime>() != nullptr; }, 240));
-  ShowTime* show = running<ShowTime>();
-  ASSERT_TRUE(until([&] { return show->touchLabel()->isVisible(); }, 130));
-  tp.tap({160, 240});
-  ASSERT_TRUE(until([&] { return running<EndingScene>() != nullptr; }, 2));
-  EndingScene* result = running<EndingScene>();
-  ASSERT_TRUE(pump([&] { return result->okMenu()->isVisible(); }, 1200));
-  tapMenu(result->okMenu());
-  if (stars == 3) {
-    GalleryPopupLayer* question = childOfType<GalleryPopupLayer>(result);
-    ASSERT_NE(question, nullptr);
-    tapMenu(question->cancelMenu());
-  }
-  ASSERT_TRUE(until([&] { return running<Loading>() != nullptr; }, 2));
+  ASSERT_TRUE(boxclear::leaveThroughResult(
+      tp, stars, [&](const std::function<bool()>& done, int frames) { return pump(done, frames); }));
   ASSERT_TRUE(until([&] { return running<StageSetting>() != nullptr; }, 130));
   select = running<StageSetting>();
 

@@ -9,11 +9,7 @@
 #include "data/razi_dode_data.h"
 #include "data/selected_map_data.h"
 #include "front/brush_time.h"
-#include "front/ending_scene.h"
-#include "front/gallery_popup_layer.h"
 #include "front/loading.h"
-#include "front/show_time.h"
-#include "platform/scene/labels.h"
 #include "platform/scene/menu.h"
 #include "play/game_data.h"
 #include "play/maingame.h"
@@ -79,22 +75,8 @@ TEST_F(RoundTrip, LoadingToStageSelectToThePlayAndBackThroughTheResult) {
   ASSERT_GE(stars, 1);
 
   // The clear show, then the result screen and its OK.
-  ASSERT_TRUE(until([&] { return running<ShowTime>() != nullptr; }, 240));
-  ShowTime* show = running<ShowTime>();
-  ASSERT_TRUE(until([&] { return show->touchLabel()->isVisible(); }, 130));
-  tp.tap({160, 240});
-  ASSERT_TRUE(until([&] { return running<EndingScene>() != nullptr; }, 2));
-  EndingScene* result = running<EndingScene>();
-  ASSERT_TRUE(pump([&] { return result->okMenu()->isVisible(); }, 1200));
-  tp.tap(result->okMenu()->toWorldSpace({0, 0}));
-  if (stars == 3) {
-    GalleryPopupLayer* question = nullptr;
-    for (pf::Node* n : result->children())
-      if (auto* q = dynamic_cast<GalleryPopupLayer*>(n)) question = q;
-    ASSERT_NE(question, nullptr);
-    tp.tap(question->cancelMenu()->toWorldSpace({0, 0}));
-  }
-  ASSERT_TRUE(until([&] { return running<Loading>() != nullptr; }, 2));
+  ASSERT_TRUE(boxclear::leaveThroughResult(
+      tp, stars, [&](const std::function<bool()>& done, int frames) { return pump(done, frames); }));
   EXPECT_EQ(state->nextScene, kSceneCode_stageSelect);
 
   // Stage select again: stage 1's stars, stage 2 open, and the brush back with the stars won (four

@@ -5,6 +5,13 @@
 #include <cstdlib>
 #include <functional>
 
+#include "front/ending_scene.h"
+#include "front/gallery_popup_layer.h"
+#include "front/loading.h"
+#include "front/show_time.h"
+#include "platform/app/director.h"
+#include "platform/scene/labels.h"
+#include "platform/scene/menu.h"
 #include "platform/testing/test_platform.h"
 #include "play/game_data.h"
 #include "play/maingame.h"
@@ -36,6 +43,12 @@ int rectangleBottom(long seed) {
 
 IntPoint cursor() {
   return field().getZephPoint();
+}
+
+template <class T>
+T* running() {
+  pf::Scene* s = pf::Director::shared()->runningScene();
+  return s && s->childCount() ? dynamic_cast<T*>(s->children()[0]) : nullptr;
 }
 
 }  // namespace
@@ -87,6 +100,44 @@ bool clear(pf::TestPlatform& tp, Maingame* game, const std::function<void(int le
     if (captured) captured(left);
   }
   return ui->isEnded;
+}
+
+bool leaveThroughResult(pf::TestPlatform& tp, int stars,
+                        const std::function<bool(const std::function<bool()>&, int)>& wait) {
+  auto until = [&](const char* missing, const std::function<bool()>& done, int frames) {
+    if (tp.stepUntil(done, frames)) return true;
+    ADD_FAILURE() << missing;
+    return false;
+  };
+  if (!until(
+          "no clear show", [] { return running<ShowTime>() != nullptr; }, 240))
+    return false;
+  ShowTime* show = running<ShowTime>();
+  if (!until(
+          "the clear show asks for no tap", [&] { return show->touchLabel()->isVisible(); }, 130))
+    return false;
+  tp.tap({160, 240});
+  if (!until(
+          "no result screen", [] { return running<EndingScene>() != nullptr; }, 2))
+    return false;
+  EndingScene* result = running<EndingScene>();
+  if (!wait([&] { return result->okMenu()->isVisible(); }, 1200)) {
+    ADD_FAILURE() << "the result shows no OK";
+    return false;
+  }
+  tp.tap(result->okMenu()->toWorldSpace({0, 0}));
+  if (stars == 3) {
+    GalleryPopupLayer* question = nullptr;
+    for (pf::Node* n : result->children())
+      if (auto* q = dynamic_cast<GalleryPopupLayer*>(n)) question = q;
+    if (!question) {
+      ADD_FAILURE() << "three stars and no gallery question";
+      return false;
+    }
+    tp.tap(question->cancelMenu()->toWorldSpace({0, 0}));
+  }
+  return until(
+      "no loading scene after the result", [] { return running<Loading>() != nullptr; }, 2);
 }
 
 }  // namespace boxclear

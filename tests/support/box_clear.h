@@ -1,6 +1,6 @@
 // A clear of chapter 1 stage 1 by swipes alone, for the tests that go through a whole play: boxes
 // drawn up from the bottom row and captured one by one, with the start rectangle at the top (found
-// by its seed) and the boss standing between the two.
+// by its seed) and the boss standing between the two; then the way on through the result.
 #pragma once
 
 #include <functional>
@@ -22,5 +22,11 @@ pf::Scene* playScene();
 // get where it should. `captured`, when given, hears of each box once it is taken, with the box's
 // left column (1 for the first, which leans on the left border).
 bool clear(pf::TestPlatform& tp, Maingame* game, const std::function<void(int left)>& captured = {});
+// From the clear on to the loading scene: the clear show tapped once it asks for a tap, the
+// result's OK once `wait` (steps frames until its test holds, at most the frames given; the
+// fixture's own, which gives the server's workers time) sees it, and after three stars the gallery
+// question's Cancel. False (with a failure added) when a scene or a button does not come.
+bool leaveThroughResult(pf::TestPlatform& tp, int stars,
+                        const std::function<bool(const std::function<bool()>&, int)>& wait);
 
 }  // namespace boxclear
