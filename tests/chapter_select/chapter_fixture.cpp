@@ -11,15 +11,13 @@
 #include "platform/scene/menu.h"
 #include "social/fb_connector.h"
 #include "social/fb_delegator.h"
-#include "social/fb_jni_helper.h"
 #include "stages/chapter_setting.h"
+#include "tests/support/social_host.h"
 #include "ui/nv_table_view.h"
 
 using nlohmann::json;
 
 namespace {
-
-constexpr const char* kSocialClass = "com.nuvoka.lib.FBConnectorBase";
 
 pf::TestPlatform::Options options() {
   pf::TestPlatform::Options o;
@@ -46,19 +44,7 @@ void ChapterTest::SetUp() {
   pf::settings::set(pf::settings::kPictureHost, "http://127.0.0.1:9");
   provideActivity({"setAD", "hideAdmob", "showReview", "showMoreApps"});
   tp.host().provide(kActivity, "openApp", "(Ljava/lang/String;)V");
-  const char* social[][2] = {
-      {"fb_login", "(I)V"},
-      {"fb_logout", "()V"},
-      {"fb_getscores", "(Ljava/lang/String;Ljava/lang/String;I)V"},
-      {"fb_getrequest", "(Ljava/lang/String;I)V"},
-      {"fb_removeRequest", "(Ljava/lang/String;I)V"},
-      {"fb_sendRequest", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;I)V"},
-      {"fb_sendInvite",
-       "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;I)V"},
-      {"fb_sendScore", "(Ljava/lang/String;II)V"},
-  };
-  for (auto& m : social) tp.host().provide(kSocialClass, m[0], m[1]);
-  FBJniHelper::getInstance()->setJNI();
+  provideSocialHost(tp);
 
   RaziDodeData* state = RaziDodeData::sharedInstance();
   ASSERT_TRUE(startClient());

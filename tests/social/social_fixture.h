@@ -14,8 +14,7 @@
 #include "social/fb_connector.h"
 #include "social/fb_delegator.h"
 #include "social/fb_jni_helper.h"
-
-inline constexpr const char* kSocialClass = "com.nuvoka.lib.FBConnectorBase";
+#include "tests/support/social_host.h"
 
 // Keeps every social answer it is handed, and whether it came on the thread that made it.
 struct Answers : pf::Object {
@@ -42,19 +41,7 @@ class SocialTest : public ::testing::Test {
   explicit SocialTest(float frameWidth = 640) : tp(quietPlatform(frameWidth)) {}
 
   void SetUp() override {
-    const char* methods[][2] = {
-        {"fb_login", "(I)V"},
-        {"fb_logout", "()V"},
-        {"fb_getscores", "(Ljava/lang/String;Ljava/lang/String;I)V"},
-        {"fb_getrequest", "(Ljava/lang/String;I)V"},
-        {"fb_removeRequest", "(Ljava/lang/String;I)V"},
-        {"fb_sendRequest", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;I)V"},
-        {"fb_sendInvite",
-         "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;I)V"},
-        {"fb_sendScore", "(Ljava/lang/String;II)V"},
-    };
-    for (auto& m : methods) tp.host().provide(kSocialClass, m[0], m[1]);
-    FBJniHelper::getInstance()->setJNI();
+    provideSocialHost(tp);
     FBConnector::get()->myInit();
   }
 
