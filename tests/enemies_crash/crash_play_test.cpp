@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <random>
-#include <sstream>
 #include <string>
 
 #include "data/data_storage_hub.h"
@@ -98,29 +97,7 @@ class CrashPlay : public PlaySceneTest {
     }
     platform.step();
   }
-  std::string coverageFaults() {
-    std::ostringstream faults;
-    static int covered[161][216];
-    for (auto& column : covered)
-      for (int& c : column) c = 0;
-    for (const IntRect& r : game->mapScanner()->visibleSprite()->rects()) {
-      int x = r.origin.x, y = r.origin.y, w = r.size.width, h = r.size.height;
-      if (x % 2 || y % 2 || w % 2 || h % 2 || w <= 0 || h <= 0 || x < 0 || y < 0 || x + w > 320 ||
-          y + h > 430) {
-        faults << "bad rect " << x << "," << y << "," << w << "," << h << "; ";
-        continue;
-      }
-      for (int cx = x / 2 + 1; cx <= (x + w) / 2; ++cx)
-        for (int cy = y / 2 + 1; cy <= (y + h) / 2; ++cy) ++covered[cx][cy];
-    }
-    for (int x = 1; x <= 160; ++x)
-      for (int y = 1; y <= 215; ++y) {
-        bool held = field::isHeld(cell(x, y));
-        if (covered[x][y] != (held ? 1 : 0))
-          faults << "cell " << x << "," << y << " held " << held << " covered " << covered[x][y] << "; ";
-      }
-    return faults.str();
-  }
+  std::string coverageFaults() { return revealFaults(game->mapScanner()->visibleSprite()->rects()); }
   float gridShare() { return static_cast<float>(count({mapHeldLine, mapHeldArea})) / 34400.0f; }
 
   std::mt19937 player;

@@ -1,6 +1,5 @@
 #include "capture_fixture.h"
 
-#include <sstream>
 #include <utility>
 
 #include "data/data_storage_hub.h"
@@ -57,25 +56,5 @@ void CaptureTest::paint(const Picture& rows, IntPoint origin) {
 }
 
 std::string CaptureTest::coverageFaults() {
-  std::ostringstream faults;
-  static int covered[161][216];
-  for (auto& column : covered)
-    for (int& c : column) c = 0;
-  for (const IntRect& r : scanner->visibleSprite()->rects()) {
-    int x = r.origin.x, y = r.origin.y, w = r.size.width, h = r.size.height;
-    if (x % 2 || y % 2 || w % 2 || h % 2 || w <= 0 || h <= 0 || x < 0 || y < 0 || x + w > 320 ||
-        y + h > 430) {
-      faults << "bad rect " << x << "," << y << "," << w << "," << h << "; ";
-      continue;
-    }
-    for (int cx = x / 2 + 1; cx <= (x + w) / 2; ++cx)
-      for (int cy = y / 2 + 1; cy <= (y + h) / 2; ++cy) ++covered[cx][cy];
-  }
-  for (int x = 1; x <= 160; ++x)
-    for (int y = 1; y <= 215; ++y) {
-      bool held = cell(x, y) == mapHeldLine || cell(x, y) == mapHeldArea;
-      if (covered[x][y] != (held ? 1 : 0))
-        faults << "cell " << x << "," << y << " held " << held << " covered " << covered[x][y] << "; ";
-    }
-  return faults.str();
+  return revealFaults(scanner->visibleSprite()->rects());
 }

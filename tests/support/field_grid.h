@@ -40,6 +40,9 @@ class GridTest : public ::testing::Test {
   static std::string joined(const Picture& rows);
   // Play cells holding any of the values.
   int count(std::initializer_list<int> values);
+  // Where reveal rectangles fail to cover every held cell exactly once and nothing else (or leave
+  // the even pixels of the field); empty when they do.
+  std::string revealFaults(const std::vector<IntRect>& rects);
 
   pf::TestPlatform platform;
   pf::Ref<pf::Scene> scene;
