@@ -7,16 +7,9 @@
 #include "field_fixture.h"
 #include "play/maingame.h"
 #include "play/zeph.h"
+#include "tests/support/node_children.h"
 
 namespace {
-
-template <class T>
-int childrenOf(pf::Node* n) {
-  int k = 0;
-  for (pf::Node* c : n->children())
-    if (dynamic_cast<T*>(c)) ++k;
-  return k;
-}
 
 class EffectsTest : public SceneTest {
  protected:
@@ -45,10 +38,10 @@ TEST_F(EffectsTest, TheHammerStunsOnceWhenItsFirstSwingEndsAndAReplayOnlySwingsA
   ASSERT_NE(hammer->starPicture, nullptr);
   data().communication("Zeph_createStunHammer");
   EXPECT_EQ(zeph->stopEffect, hammer);
-  EXPECT_EQ(childrenOf<pf::Sprite>(hammer), 2);  // the stars and the temporary hammer
+  EXPECT_EQ(countChildren<pf::Sprite>(hammer), 2);  // the stars and the temporary hammer
   platform.step(20);
-  EXPECT_EQ(childrenOf<pf::Sprite>(hammer), 1);  // the temporary hammer has gone
-  EXPECT_EQ(childrenOf<StunHammer>(zeph), 1);
+  EXPECT_EQ(countChildren<pf::Sprite>(hammer), 1);  // the temporary hammer has gone
+  EXPECT_EQ(countChildren<StunHammer>(zeph), 1);
 }
 
 TEST_F(EffectsTest, TouchOnRemovesTheStopEffectAndEmptiesTheSlot) {
@@ -58,7 +51,7 @@ TEST_F(EffectsTest, TouchOnRemovesTheStopEffectAndEmptiesTheSlot) {
   data().communication("Main_touchOn");
   platform.step();
   EXPECT_EQ(zeph->stopEffect, nullptr);
-  EXPECT_EQ(childrenOf<IceFog>(zeph), 0);
+  EXPECT_EQ(countChildren<IceFog>(zeph), 0);
   EXPECT_FALSE(zeph->isStunned);
   EXPECT_TRUE(game->isTouchEnabled());
 }
@@ -106,12 +99,12 @@ TEST_F(EffectsTest, ReversedControlsTurnTheSwipesRoundAndBack) {
 
 TEST_F(EffectsTest, TheBarrierFlashLastsThreeTenthsOfASecondAndLeavesTheCursorAlone) {
   data().communication("Zeph_showMB");
-  ASSERT_EQ(childrenOf<MissileBarrier>(zeph), 1);
+  ASSERT_EQ(countChildren<MissileBarrier>(zeph), 1);
   int state = zeph->state;
   platform.step(17);
-  EXPECT_EQ(childrenOf<MissileBarrier>(zeph), 1);
+  EXPECT_EQ(countChildren<MissileBarrier>(zeph), 1);
   platform.step(3);
-  EXPECT_EQ(childrenOf<MissileBarrier>(zeph), 0);
+  EXPECT_EQ(countChildren<MissileBarrier>(zeph), 0);
   EXPECT_EQ(zeph->state, state);
   EXPECT_FALSE(zeph->isStunned);
 }

@@ -7,18 +7,11 @@
 #include "enemies/hazard_patterns.h"
 #include "status_fixture.h"
 #include "tests/support/launched.h"
+#include "tests/support/node_children.h"
 
 namespace {
 
 const std::vector<std::string> kKill = {"CP_zephCrashDie", "Main_allStopSchedule", "Zeph_startDieEffect"};
-
-template <class T>
-std::vector<T*> childrenOf(pf::Node* n) {
-  std::vector<T*> out;
-  for (pf::Node* c : n->children())
-    if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
-  return out;
-}
 
 using HazardTest = StatusTest;
 

@@ -7,16 +7,9 @@
 #include "enemies/laser_patterns.h"
 #include "status_fixture.h"
 #include "tests/support/launched.h"
+#include "tests/support/node_children.h"
 
 namespace {
-
-template <class T>
-int childrenOf(pf::Node* n) {
-  int k = 0;
-  for (pf::Node* c : n->children())
-    if (dynamic_cast<T*>(c)) ++k;
-  return k;
-}
 
 class LaserTest : public StatusTest {
  protected:
@@ -39,7 +32,7 @@ TEST_F(LaserTest, TenMarksEveryTwelveFramesThenTenShotsEverySixAndTheBossGoesOnO
   for (int f = 1; f <= 180; ++f) {
     if (f % 24 == 0) putCursor(IntPoint(60 + f, 60));  // away from the marks before each blast
     platform.step();
-    int m = static_cast<int>(lasers->markers.size()), s = childrenOf<TG_Shoot>(lasers);
+    int m = static_cast<int>(lasers->markers.size()), s = countChildren<TG_Shoot>(lasers);
     if (m > marks) markFrames.push_back(f);
     if (s > shots) shotFrames.push_back(f);
     marks = m;
@@ -94,11 +87,11 @@ TEST_F(LaserTest, AHitWhileFiringLetsShotsInFlightStrikeAndRemovesTheOtherMarks)
   ASSERT_EQ(lasers->markers.size(), 8u);
   data().communication("MP_bombCumber", static_cast<pf::Object*>(rec->boss.get()));
   EXPECT_EQ(rec->resumes, 1);
-  EXPECT_EQ(childrenOf<Targeting>(lasers), 2);  // the two marks the shots fly to
-  EXPECT_EQ(childrenOf<TG_Shoot>(lasers), 2);
+  EXPECT_EQ(countChildren<Targeting>(lasers), 2);  // the two marks the shots fly to
+  EXPECT_EQ(countChildren<TG_Shoot>(lasers), 2);
   platform.step(30);  // the shots fired before the hit have exploded on the cursor's marks
   EXPECT_EQ(rec->count("CP_zephCrashDie"), 1);
-  EXPECT_EQ(childrenOf<Targeting>(lasers), 0);
+  EXPECT_EQ(countChildren<Targeting>(lasers), 0);
   EXPECT_TRUE(platform.stepUntil([&] { return launched(mp) == 0; }, 200));
   EXPECT_EQ(rec->resumes, 1);
 }

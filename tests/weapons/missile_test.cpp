@@ -6,18 +6,11 @@
 #include <vector>
 
 #include "enemies/missile_parent.h"
+#include "tests/support/node_children.h"
 #include "weapons/zeph_missile.h"
 #include "weapons_fixture.h"
 
 namespace {
-
-template <class T>
-std::vector<T*> childrenOf(pf::Node* n) {
-  std::vector<T*> out;
-  for (pf::Node* c : n->children())
-    if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
-  return out;
-}
 
 class VolleyTest : public WeaponTest {
  protected:
