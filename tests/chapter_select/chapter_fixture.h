@@ -12,6 +12,7 @@
 #include "data/data_storage_hub.h"
 #include "game_server.h"
 #include "platform/scene/node.h"
+#include "tests/support/node_children.h"
 #include "tests/support/server_scene.h"
 
 class ChapterSetting;
@@ -31,15 +32,6 @@ class ChapterTest : public ServerSceneTest {
   static void storeRequests(const nlohmann::json& list);
   static nlohmann::json storedList();
 
-  // The direct children of a node of a class.
-  template <class T>
-  static std::vector<T*> childrenOf(pf::Node* parent) {
-    std::vector<T*> out;
-    if (parent)
-      for (pf::Node* c : parent->children())
-        if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
-    return out;
-  }
   void brushes(int count, int timer);
 
   // The server commands received of an action, their parameters in order.

@@ -67,36 +67,38 @@ pf::Node* galleryItem(ChapterSetting* s) {
   return s->galleryButton()->children().at(0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    ChapterSelect, WaysOut,
-    ::testing::Values(Way{"TheGalleryButton",
-                          [](ChapterTest& t, ChapterSetting* s) {
-                            t.tapNode(galleryItem(s));
-                            t.tp.step();
-                          }},
-                      Way{"TheMapLeavingForStageSelect",
-                          [](ChapterTest& t, ChapterSetting* s) {
-                            // Chapter 1's button, then its popup's OK.
-                            pf::Menu* button = s->worldMap()->innerMap()->button(1);
-                            t.tp.tap(button->toWorldSpace({0, 0}));
-                            auto popups = ChapterTest::childrenOf<ChapterPopup>(s->worldMap());
-                            ASSERT_EQ(popups.size(), 1u);
-                            t.tp.step(10);
-                            t.tp.tap(popups[0]->actionMenu()->toWorldSpace({0, 0}));
-                            t.tp.step();
-                            EXPECT_NE(t.running<StageSetting>(), nullptr);
-                          }},
-                      Way{"TheExitDialog",
-                          [](ChapterTest& t, ChapterSetting*) {
-                            t.tp.backKey();
-                            AlertEngine::sharedInstance()->doAction(ChapterSetting::kAlertExit, 0);
-                            t.tp.step();
-                          }},
-                      Way{"TheSceneReplacedOtherwise",
-                          [](ChapterTest& t, ChapterSetting*) {
-                            t.tp.director().replaceScene(pf::Scene::create());
-                            t.tp.step();
-                          }}),
-    [](const ::testing::TestParamInfo<Way>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(ChapterSelect, WaysOut,
+                         ::testing::Values(Way{"TheGalleryButton",
+                                               [](ChapterTest& t, ChapterSetting* s) {
+                                                 t.tapNode(galleryItem(s));
+                                                 t.tp.step();
+                                               }},
+                                           Way{"TheMapLeavingForStageSelect",
+                                               [](ChapterTest& t, ChapterSetting* s) {
+                                                 // Chapter 1's button, then its popup's OK.
+                                                 pf::Menu* button = s->worldMap()->innerMap()->button(1);
+                                                 t.tp.tap(button->toWorldSpace({0, 0}));
+                                                 auto popups = childrenOf<ChapterPopup>(s->worldMap());
+                                                 ASSERT_EQ(popups.size(), 1u);
+                                                 t.tp.step(10);
+                                                 t.tp.tap(popups[0]->actionMenu()->toWorldSpace({0, 0}));
+                                                 t.tp.step();
+                                                 EXPECT_NE(t.running<StageSetting>(), nullptr);
+                                               }},
+                                           Way{"TheExitDialog",
+                                               [](ChapterTest& t, ChapterSetting*) {
+                                                 t.tp.backKey();
+                                                 AlertEngine::sharedInstance()->doAction(
+                                                     ChapterSetting::kAlertExit, 0);
+                                                 t.tp.step();
+                                               }},
+                                           Way{"TheSceneReplacedOtherwise",
+                                               [](ChapterTest& t, ChapterSetting*) {
+                                                 t.tp.director().replaceScene(pf::Scene::create());
+                                                 t.tp.step();
+                                               }}),
+                         [](const ::testing::TestParamInfo<Way>& info) {
+                           return std::string(info.param.name);
+                         });
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "enemies/bullet_patterns.h"
 #include "enemies/missile_unit.h"
 #include "enemy_fixture.h"
+#include "tests/support/node_children.h"
 
 namespace {
 
@@ -26,13 +27,6 @@ class BulletTest : public EnemyTest {
     rec->attachDispatcher();
     holder = pf::Node::create();
     run(holder);
-  }
-  template <class T>
-  std::vector<T*> bulletsOf(pf::Node* n) {
-    std::vector<T*> out;
-    for (pf::Node* c : n->children())
-      if (auto* b = dynamic_cast<T*>(c)) out.push_back(b);
-    return out;
   }
   std::vector<std::string> killSequence() const {
     std::vector<std::string> out;
@@ -171,7 +165,7 @@ TEST_F(BulletTest, AMissingPictureMakesNoBullet) {
 TEST_F(BulletTest, AnAimedBulletLeavesTowardTheCursor) {
   AP_Missile0* p = AP_Missile0::create(kCursor - pf::Point{30, 40}, kFile);
   holder->addChild(p);
-  auto bullets = bulletsOf<MissileUnit>(p);
+  auto bullets = childrenOf<MissileUnit>(p);
   ASSERT_EQ(bullets.size(), 1u);
   EXPECT_NEAR(bullets[0]->mover.angle, std::atan2(40.0, 30.0) * 180 / 3.141592653589793, 1e-3);
   EXPECT_FLOAT_EQ(bullets[0]->mover.speed, 1.8f);
@@ -181,7 +175,7 @@ TEST_F(BulletTest, AnAimedBulletLeavesTowardTheCursor) {
 TEST_F(BulletTest, ARingSpacesItsBulletsEvenlyFromARandomOffset) {
   AP_Missile2* p = AP_Missile2::create({100, 100}, 8, 1.5f, kFile, {6, 6});
   holder->addChild(p);
-  auto bullets = bulletsOf<MissileUnit>(p);
+  auto bullets = childrenOf<MissileUnit>(p);
   ASSERT_EQ(bullets.size(), 8u);
   float offset = bullets[0]->mover.angle;
   EXPECT_GE(offset, 0);
@@ -195,7 +189,7 @@ TEST_F(BulletTest, ARingSpacesItsBulletsEvenlyFromARandomOffset) {
 TEST_F(BulletTest, ACurvingRingTurnsEachBullet) {
   AP_Missile5* p = AP_Missile5::create({100, 100}, 6, 1.5f, kFile, {6, 6});
   holder->addChild(p);
-  auto bullets = bulletsOf<MissileUnit>(p);
+  auto bullets = childrenOf<MissileUnit>(p);
   ASSERT_EQ(bullets.size(), 6u);
   for (MissileUnit* b : bullets) {
     EXPECT_FLOAT_EQ(b->mover.turn, 1.5f);
@@ -207,7 +201,7 @@ TEST_F(BulletTest, AWallStandsAcrossTheAim) {
   pf::Point p = kCursor - pf::Point{100, 0};  // aim 0: the wall runs along y
   AP_Missile8* w = AP_Missile8::create(p, 3, 1.2f, kFile, {6, 6});
   holder->addChild(w);
-  auto bullets = bulletsOf<MissileUnit2>(w);
+  auto bullets = childrenOf<MissileUnit2>(w);
   ASSERT_EQ(bullets.size(), 3u);
   const float offsets[3] = {18, 6, -6};
   for (std::size_t i = 0; i < 3; ++i) {
@@ -220,7 +214,7 @@ TEST_F(BulletTest, AWallStandsAcrossTheAim) {
 TEST_F(BulletTest, ASpinRingCirclesItsBulletsInsideAndTravels) {
   SelfSpinMissile* r = SelfSpinMissile::create({100, 100}, {1, 0}, 4, 20, kFile, {6, 6});
   holder->addChild(r);
-  auto bullets = bulletsOf<MissileUnit>(r);
+  auto bullets = childrenOf<MissileUnit>(r);
   ASSERT_EQ(bullets.size(), 4u);
   for (MissileUnit* b : bullets) {
     float a = b->mover.angle - 90;
@@ -241,7 +235,7 @@ TEST_F(BulletTest, FansFireFromMinusHalfTheSpreadAndNeverAtPlusHalf) {
   platform.step(14);
   EXPECT_EQ(f->childCount(), 0u);
   platform.step();
-  auto bullets = bulletsOf<MissileUnit>(f);
+  auto bullets = childrenOf<MissileUnit>(f);
   ASSERT_EQ(bullets.size(), 5u);
   const float angles[5] = {-25, -15, -5, 5, 15};
   for (std::size_t i = 0; i < 5; ++i) EXPECT_FLOAT_EQ(bullets[i]->mover.angle, angles[i]);
@@ -306,7 +300,7 @@ TEST_F(BulletTest, TheStreamFiresEveryFifthFrameTenDegreesOnFromTheBossCell) {
   for (int frame = 1; frame <= 300; ++frame) {
     if (frame == 150) *data().mainCumberPoint = IntPoint(70, 20);  // the boss walks on
     platform.step();
-    auto bullets = bulletsOf<MissileUnit>(s);
+    auto bullets = childrenOf<MissileUnit>(s);
     if (!bullets.empty() && bullets.back() != newest) {
       newest = bullets.back();
       ASSERT_EQ(frame % 5, 0) << frame;

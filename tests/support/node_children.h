@@ -1,4 +1,4 @@
-// The direct children of a node that are of a class: listed, or counted.
+// The direct children of a node that are of a class: listed, or counted (none of no node).
 #pragma once
 
 #include <vector>
@@ -8,8 +8,9 @@
 template <class T>
 std::vector<T*> childrenOf(pf::Node* n) {
   std::vector<T*> out;
-  for (pf::Node* c : n->children())
-    if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+  if (n)
+    for (pf::Node* c : n->children())
+      if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
   return out;
 }
 
