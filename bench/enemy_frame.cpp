@@ -12,6 +12,7 @@
 
 #include <cstdlib>
 
+#include "app/game_makers.h"
 #include "data/data_storage_hub.h"
 #include "data/razi_dode_data.h"
 #include "data/selected_map_data.h"
@@ -106,6 +107,7 @@ void BM_HeadlessPlayFrame(benchmark::State& state) {
   tp.director().setContentScaleFactor(2.0f);
   DataStorageHub::sharedInstance()->screenScale = 1.0f;
   DataStorageHub::sharedInstance()->setBoolForKey(kDSH_Key_notFirstExecute, true);
+  installGameMakers();  // the play's enemies, pet and item
   Maingame::resultMaker() = [] { return pf::Scene::create(); };
   Maingame::clearShowMaker() = [] { return pf::Scene::create(); };
   stage(2, 3);

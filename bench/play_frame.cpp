@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+#include "app/game_makers.h"
 #include "data/data_storage_hub.h"
 #include "data/selected_map_data.h"
 #include "platform/testing/test_platform.h"
@@ -33,6 +34,7 @@ void BM_PlayFrameDrawing(benchmark::State& state) {
   pf::TestPlatform tp(options);
   tp.director().setContentScaleFactor(2.0f);
   DataStorageHub::sharedInstance()->screenScale = 1.0f;
+  installGameMakers();  // the play's enemies, pet and item
   SelectedMapData::sharedInstance()->selectedChapter = 1;
   SelectedMapData::sharedInstance()->selectedStage = 1;
   srand48(1);

@@ -1,14 +1,36 @@
-# A game folder becomes the static library qv_<dir> of every .cpp below it.
-# Files are globbed so that adding a file needs no edit here.
-function(qv_game_library dir)
+# A game folder becomes the static library qv_<dir> of every .cpp below it, linked to the folder
+# below it in LAYERS.md's order (so a call against the order fails to link) and leaving out the
+# composition root's files. Files are globbed so that adding a file needs no edit here.
+function(qv_game_library dir below)
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
+  list(REMOVE_ITEM srcs ${QV_ROOT_SOURCES})
   if(NOT srcs)
     set(srcs ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
   endif()
   add_library(qv_${dir} STATIC ${srcs})
   target_include_directories(qv_${dir} PUBLIC ${CMAKE_SOURCE_DIR})
-  target_link_libraries(qv_${dir} PUBLIC pf)
+  target_link_libraries(qv_${dir} PUBLIC ${below})
   if(EXISTS ${CMAKE_SOURCE_DIR}/${dir}/extra.cmake)
     include(${CMAKE_SOURCE_DIR}/${dir}/extra.cmake)
   endif()
+endfunction()
+
+# LAYERS.md's folder order ("N. `dir/`: ...") and its composition root ("- `dir/file.cpp`: ...").
+function(qv_read_layers dirs_var root_var)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/LAYERS.md)
+  file(STRINGS ${CMAKE_SOURCE_DIR}/LAYERS.md lines)
+  set(dirs)
+  set(root)
+  foreach(line IN LISTS lines)
+    if(line MATCHES "^[0-9]+\\. `([a-z_]+)/`:")
+      list(APPEND dirs ${CMAKE_MATCH_1})
+    elseif(line MATCHES "^- `([a-z_]+/[a-z_]+\\.cpp)`:")
+      list(APPEND root ${CMAKE_SOURCE_DIR}/${CMAKE_MATCH_1})
+    endif()
+  endforeach()
+  if(NOT dirs OR NOT root)
+    message(FATAL_ERROR "LAYERS.md names no folders or no composition root")
+  endif()
+  set(${dirs_var} ${dirs} PARENT_SCOPE)
+  set(${root_var} ${root} PARENT_SCOPE)
 endfunction()

@@ -5,7 +5,6 @@
 #include <limits>
 #include <string>
 
-#include "app/audio_engine.h"
 #include "data/data_storage_hub.h"
 #include "data/my_local.h"
 #include "data/save_data.h"
@@ -16,7 +15,6 @@
 #include "platform/scene/labels.h"
 #include "platform/scene/sprite.h"
 #include "platform/sys/clock.h"
-#include "social/fb_connector.h"
 
 using nlohmann::json;
 
@@ -108,6 +106,11 @@ void RaziDodeData::resetShared() {
   g_state = nullptr;
 }
 
+RaziDodeData::Links& RaziDodeData::links() {
+  static Links links;
+  return links;
+}
+
 RaziDodeData::~RaziDodeData() {
   // Replies still on their way must not reach a freed state.
   Bramble* client = Bramble::get();
@@ -142,16 +145,16 @@ void RaziDodeData::myInit() {
 
   isNotFirstExecute = hub->getBoolForKey(kDSH_Key_notFirstExecute);
   bool firstRunDone = hub->saveData && hub->saveData->getValue(kFirstRunDoneName, "") == "true";
-  AudioEngine* audio = AudioEngine::sharedInstance();
+  auto initMusic = links().initMusicOnOff;
   if (isNotFirstExecute || firstRunDone) {
-    audio->initMusicOnOff(hub->getIntegerForKey(kDSH_Key_musicMode));
+    if (initMusic) initMusic(hub->getIntegerForKey(kDSH_Key_musicMode));
     brushCount = hub->getIntegerForKey(kDSH_Key_brushCount);
     brushTime = hub->getIntegerForKey(kDSH_Key_brushTime);
     if (isNotFirstExecute) serverTime = storedSeconds(hub);
   } else {
     // A new save: the first-run values, once. What the player earns before the server's first
     // answer must survive the next launch.
-    audio->initMusicOnOff(0);
+    if (initMusic) initMusic(0);
     hub->setIntegerForKey(kDSH_Key_musicMode, 0);
     hub->setIntegerForKey(kDSH_Key_savedStar, 1);
     hub->setIntegerForKey(kDSH_Key_savedGold, 1000);
@@ -244,7 +247,7 @@ void RaziDodeData::reportServerTime(bool known) {
 }
 
 int RaziDodeData::getRandomImgType() {
-  if (FBConnector::get()->isUsed()) return static_cast<int>(lrand48() % 14 + 1);
+  if (links().isAccountLinked && links().isAccountLinked()) return static_cast<int>(lrand48() % 14 + 1);
   if (lrand48() % 5 == 0) return 15;
   return static_cast<int>(lrand48() % 14 + 1);
 }

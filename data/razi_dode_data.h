@@ -45,6 +45,15 @@ class RaziDodeData : public pf::Object {
   // launch (tests, each case a fresh launch).
   static void resetShared();
 
+  // What the state asks of the folders above it, installed by the launch (app/game_makers.cpp):
+  // the audio's sound mode during the first-launch sequence, and whether a social account was
+  // ever linked. Unset, the mode is only stored and no account counts as linked.
+  struct Links {
+    void (*initMusicOnOff)(int mode) = nullptr;
+    bool (*isAccountLinked)() = nullptr;
+  };
+  static Links& links();
+
   // The first-launch sequence: clears the run-time fields, fills the pet block of a new save, sets
   // up the server client, and applies the stored state, or on a save that never had them, writes
   // the first-run values. Asks the server for its time until one was received.

@@ -1,7 +1,6 @@
 #include "data/selected_map_data.h"
 
 #include "data/data_storage_hub.h"
-#include "play/balance_data.h"
 
 namespace {
 SelectedMapData* g_selected = nullptr;
@@ -11,9 +10,14 @@ SelectedMapData* SelectedMapData::sharedInstance() {
   if (!g_selected) {
     g_selected = new SelectedMapData();
     g_selected->hub = DataStorageHub::sharedInstance();
-    g_selected->balance = BalanceData::sharedInstance();
+    if (BalanceSource source = balanceSource()) g_selected->balance = source();
   }
   return g_selected;
+}
+
+SelectedMapData::BalanceSource& SelectedMapData::balanceSource() {
+  static BalanceSource source = nullptr;
+  return source;
 }
 
 void SelectedMapData::resetShared() {

@@ -11,6 +11,10 @@ class SelectedMapData : public pf::Object {
   // The first call creates it with chapter and stage 0, the settings hub and the balance tables
   // (creating those if no one did before).
   static SelectedMapData* sharedInstance();
+  // Where the balance tables come from: play's, installed by the launch (app/game_makers.cpp).
+  // Unset, the selection holds none.
+  using BalanceSource = BalanceData* (*)();
+  static BalanceSource& balanceSource();
   // Drops the singleton; the next sharedInstance() makes a fresh one (tests).
   static void resetShared();
 

@@ -13,11 +13,16 @@
 #include "platform/scene/made.h"
 #include "platform/scene/texture.h"
 #include "play/game_data.h"
+#include "play/maingame.h"
 #include "play/map_fragment.h"
 #include "play/play_ui.h"
 
 CumberParent* CumberParent::create() {
   return pf::made<CumberParent>([](CumberParent& c) { return c.myInit(); });
+}
+
+CumberParent* CumberParent::of(const Maingame* play) {
+  return play ? dynamic_cast<CumberParent*>(play->enemies()) : nullptr;
 }
 
 CumberParent::~CumberParent() {
@@ -86,6 +91,10 @@ void CumberParent::allStop() {
     boss_->stopMoving();
   else if (missileParent_)
     missileParent_->pauseNode(false);
+}
+
+void CumberParent::setAttackCallbacks(pf::Object* target, pf::SelVoid start, pf::SelVoid end) {
+  if (emotions_) emotions_->setAttackCallbacks(target, start, end);
 }
 
 void CumberParent::movingMainCumber() {

@@ -15,24 +15,30 @@
 #include "platform/base/containers.h"
 #include "platform/scene/node.h"
 #include "play/int_geometry.h"
+#include "play/play_parts.h"
 
 class GameData;
 class MainCumber;
 class MissileParent;
 class MapFragmentParent;
 class EmotionParent;
+class Maingame;
 class SubCumber;
 
-class CumberParent : public pf::Node {
+class CumberParent : public PlayEnemies {
  public:
   static CumberParent* create();
+  // The enemies of a play scene; null when it has none.
+  static CumberParent* of(const Maingame* play);
   ~CumberParent() override;
   bool myInit();
 
   // The play scene's calls: the walk at GO, and its stop-all (the walking boss stops; a boss that
   // stands pauses the dispatcher's own schedules and actions, not its attacks').
-  void startEnemies();
-  void allStop();
+  void startEnemies() override;
+  void allStop() override;
+  // The emotion container's.
+  void setAttackCallbacks(pf::Object* target, pf::SelVoid start, pf::SelVoid end) override;
 
   // Hub block "CP".
   void movingMainCumber();

@@ -94,6 +94,19 @@ bool MissileParent::myInit() {
   // clang-format on
 }
 
+MissileParent::Volleys& MissileParent::volleys() {
+  static Volleys volleys;
+  return volleys;
+}
+
+void MissileParent::createZephMissile(int element, int count, float damageFactor) {
+  if (volleys().zeph) volleys().zeph(this, element, count, damageFactor);
+}
+
+void MissileParent::shootPetMissile(int element, int count, float damageFactor, pf::Point origin) {
+  if (volleys().pet) volleys().pet(this, element, count, damageFactor, origin);
+}
+
 AttackContext MissileParent::context(pf::Point at) const {
   SelectedMapData* map = SelectedMapData::sharedInstance();
   return {const_cast<MissileParent*>(this), at, map->selectedChapter, map->selectedStage};

@@ -63,9 +63,16 @@ class MissileParent : public pf::Node {
   void silenceAutoAttacker(bool on);
   // Slot 1 (no message name): a minion at the point's cell after a 180-frame charge.
   void createSubCumberReplication(pf::Point point, pf::Object* target, pf::SelVoid done);
-  // The player's volleys (weapons/player_volley.cpp).
+  // The player's volleys, launched by the weapons (weapons/player_volley.h) through the makers
+  // the launch installs; unset, nothing is fired.
   void createZephMissile(int element, int count, float damageFactor);
   void shootPetMissile(int element, int count, float damageFactor, pf::Point origin);
+  struct Volleys {
+    void (*zeph)(MissileParent* parent, int element, int count, float damageFactor) = nullptr;
+    void (*pet)(MissileParent* parent, int element, int count, float damageFactor,
+                pf::Point origin) = nullptr;
+  };
+  static Volleys& volleys();
 
   void movingMainCumber();
   void ingAP7();  // each frame of the death scene's charge

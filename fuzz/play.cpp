@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/alert_engine.h"
+#include "app/game_makers.h"
 #include "data/data_storage_hub.h"
 #include "data/razi_dode_data.h"
 #include "data/selected_map_data.h"
@@ -111,6 +112,7 @@ __attribute__((no_sanitize("coverage", "address", "undefined"))) void checkField
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   pf::setLogToStderr(false);
+  installGameMakers();  // the play's enemies, pet and item, as the launch installs them
   return 0;
 }
 

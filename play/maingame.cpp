@@ -10,9 +10,6 @@
 #include "data/my_local.h"
 #include "data/razi_dode_data.h"
 #include "data/selected_map_data.h"
-#include "enemies/cumber_parent.h"
-#include "enemies/emotion.h"
-#include "enemies/status_effects.h"
 #include "platform/actions/actions.h"
 #include "platform/app/director.h"
 #include "platform/base/log.h"
@@ -23,14 +20,12 @@
 #include "play/map_scanner.h"
 #include "play/path_breaking.h"
 #include "play/path_manager.h"
+#include "play/play_parts.h"
 #include "play/play_ui.h"
 #include "play/zeph.h"
 #include "play/zeph_effects.h"
 #include "ui/screen_side.h"
 #include "ui/temp_ad.h"
-#include "weapons/attack_item.h"
-#include "weapons/coin_burst.h"
-#include "weapons/pets.h"
 
 namespace {
 
@@ -92,28 +87,20 @@ bool Maingame::init() {
   pathManager_ = PathManager::create();
   addChild(pathManager_, 2);
   PathManager::chainBombMaker() = &PathBreakingParent::makeStarted;
-  installStatusEffects();
-  cumberParent_ = CumberParent::create();
-  if (cumberParent_) addChild(cumberParent_, 4);
+  const PlayPartMakers& parts = playPartMakers();
+  if (parts.installEffects) parts.installEffects();
+  enemies_ = parts.enemies ? parts.enemies() : nullptr;
+  if (enemies_) addChild(enemies_, 4);
   zeph_ = Zeph::create();
   addChild(zeph_, 5);
-  zephEffectMakers().speedMarker = &SpeedChangeEffect::makeStarted;
-  // The slow marker's rings are the cursor effects' ring emitter.
-  SpeedChangeEffect::ringMaker() = {[](int colour) -> pf::Node* { return CircleCreater::create(colour); },
-                                    [](pf::Node* rings) {
-                                      if (auto* c = dynamic_cast<CircleCreater*>(rings)) c->stop();
-                                    }};
   {
     // The pet of the selected slot; an empty slot or an unknown code gives none.
     DataStorageHub* hub = DataStorageHub::sharedInstance();
     int code = hub->getIntegerForKey(kDSH_Key_slotPetCode, hub->getIntegerForKey(kDSH_Key_lastSelectedPet));
-    if (PetFree* pet = PetFree::createForCode(code)) addChild(pet, 5);
+    if (pf::Node* pet = parts.pet ? parts.pet(code) : nullptr) addChild(pet, 5);
     // The selected element's item; the empty element and unknown codes give none.
-    if (AttackItem* item =
-            AttackItem::createForElement(hub->getIntegerForKey(kDSH_Key_lastSelectedElement))) {
-      addChild(item, 3);
-      item->startCast();
-    }
+    int element = hub->getIntegerForKey(kDSH_Key_lastSelectedElement);
+    if (pf::Node* item = parts.elementItem ? parts.elementItem(element) : nullptr) addChild(item, 3);
   }
   playUI_ = PlayUI::create();
   if (playUI_) {
@@ -122,9 +109,8 @@ bool Maingame::init() {
     playUI_->setBossLife(life, life);
     playUI_->setClearPercentage(map->selectedChapter <= 10 ? 0.75f : 0.85f);
     addChild(playUI_, 9);
-    if (cumberParent_ && cumberParent_->emotionParent())
-      cumberParent_->emotionParent()->setAttackCallbacks(playUI_, pf::sel(&PlayUI::keepBossLife),
-                                                         pf::sel(&PlayUI::checkBossLife));
+    if (enemies_)
+      enemies_->setAttackCallbacks(playUI_, pf::sel(&PlayUI::keepBossLife), pf::sel(&PlayUI::checkBossLife));
   }
   if (mapScanner_) mapScanner_->scanMap();
   if (ScreenSide* side = ScreenSide::create()) addChild(side, ScreenSide::kZOrder);
@@ -198,7 +184,7 @@ void Maingame::counting(float) {
   if (countFrame_ >= kPlayFrame) {
     unschedule(pf::sel(&Maingame::counting));
     setTouchEnabled(true);
-    if (cumberParent_) cumberParent_->startEnemies();
+    if (enemies_) enemies_->startEnemies();
     if (playUI_) playUI_->startClock();
     gameData_->isGameEnded = false;
     if (countdownSprite_) countdownSprite_->removeFromParent(true);
@@ -372,7 +358,7 @@ void Maingame::restoreTouch() {
 
 void Maingame::allStopSchedule() {
   zeph_->unschedule(pf::sel(&Zeph::moveTest));
-  if (cumberParent_) cumberParent_->allStop();
+  if (enemies_) enemies_->allStop();
   unschedule(pf::sel(&Maingame::backTracking));
   zeph_->setZephState(zephStateNormal);
   clearNewLine();

@@ -14,10 +14,10 @@
 #include "platform/scene/layer.h"
 #include "play/int_geometry.h"
 
-class CumberParent;
 class GameData;
 class MapScanner;
 class PathManager;
+class PlayEnemies;
 class PlayUI;
 class Zeph;
 namespace pf {
@@ -83,7 +83,7 @@ class Maingame : public pf::Layer {
   PathManager* pathManager() const { return pathManager_; }
   MapScanner* mapScanner() const { return mapScanner_; }
   PlayUI* playUI() const { return playUI_; }
-  CumberParent* cumberParent() const { return cumberParent_; }
+  PlayEnemies* enemies() const { return enemies_; }  // CumberParent::of gives the game's own
   pf::Sprite* countdownSprite() const { return countdownSprite_; }
   pf::Sprite* conditionSprite() const { return conditionSprite_; }
   int countFrame() const { return countFrame_; }
@@ -104,7 +104,7 @@ class Maingame : public pf::Layer {
   PathManager* pathManager_ = nullptr;
   Zeph* zeph_ = nullptr;
   PlayUI* playUI_ = nullptr;
-  CumberParent* cumberParent_ = nullptr;
+  PlayEnemies* enemies_ = nullptr;
   pf::Sprite* countHolder_ = nullptr;
   pf::Sprite* countdownSprite_ = nullptr;
   pf::Sprite* conditionSprite_ = nullptr;

@@ -24,7 +24,7 @@ if [ "$n" -eq 0 ]; then
 fi
 
 # The accepted back edges: table rows "| `file` | `header` | why |".
-declare -A known used
+declare -A known=() used=()
 while IFS= read -r edge; do
   known[$edge]=1
 done < <(sed -nE 's/^\| `([^`]+)` \| `([^`]+)` \|.*/\1 \2/p' LAYERS.md)

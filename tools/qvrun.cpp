@@ -499,7 +499,7 @@ class Player {
       return;
     }
     // The boss stands aside above the boxes: its shock waves would cut the scripted lines short.
-    if (CumberParent* cp = game_->cumberParent()) {
+    if (CumberParent* cp = CumberParent::of(game_)) {
       cp->mainCumber()->stopMoving();
       cp->mainCumber()->setPosition(159, 371);
       *GameData::sharedGameData()->mainCumberPoint = IntPoint(80, 186);

@@ -57,6 +57,7 @@ class NVTableView : public pf::ColorLayer {
   void touchEnded(pf::Touch& touch) override;
   void touchCancelled(pf::Touch& touch) override;
   void registerTouches() override;
+  using pf::ColorLayer::init;
   virtual bool init(float x, float y, float width, float height, pf::Object* target, NVCellFactory factory);
 
   void reset();

@@ -1,5 +1,5 @@
-// The player's volleys, launched by the attack dispatcher: elements 0..3 leave all at once as
-// basic missiles, 4..6 one every 6 frames through a creator; any other element fires nothing.
+#include "weapons/player_volley.h"
+
 #include "app/audio_engine.h"
 #include "enemies/missile_parent.h"
 #include "platform/scene/made.h"
@@ -31,17 +31,17 @@ void launchUpgraded(MissileParent* parent, int element, int count, float factor,
 
 }  // namespace
 
-void MissileParent::createZephMissile(int element, int count, float damageFactor) {
+void launchZephVolley(MissileParent* parent, int element, int count, float damageFactor) {
   if (element >= 0 && element <= 3)
-    launchBasic(this, element, count, damageFactor, nullptr);
+    launchBasic(parent, element, count, damageFactor, nullptr);
   else if (element >= 4 && element <= 6)
-    launchUpgraded(this, element, count, damageFactor, {}, false);
+    launchUpgraded(parent, element, count, damageFactor, {}, false);
 }
 
-void MissileParent::shootPetMissile(int element, int count, float damageFactor, pf::Point origin) {
+void launchPetVolley(MissileParent* parent, int element, int count, float damageFactor, pf::Point origin) {
   AudioEngine::sharedInstance()->playEffect("sound_zeph_basic_missile_shoot.mp3");
   if (element >= 0 && element <= 3)
-    launchBasic(this, element, count, damageFactor, &origin);
+    launchBasic(parent, element, count, damageFactor, &origin);
   else if (element >= 4 && element <= 6)
-    launchUpgraded(this, element, count, damageFactor, origin, true);
+    launchUpgraded(parent, element, count, damageFactor, origin, true);
 }

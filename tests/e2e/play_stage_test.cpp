@@ -60,7 +60,7 @@ class StagePlay : public ::testing::Test {
     tp.director().runWithScene(scene.get());
     ASSERT_TRUE(until([&] { return game->isTouchEnabled(); }, 400));
     // The boss stands aside above the boxes: its shock waves would cut the scripted lines short.
-    MainCumber* boss = game->cumberParent()->mainCumber();
+    MainCumber* boss = CumberParent::of(game)->mainCumber();
     boss->stopMoving();
     boss->setPosition(159, 371);
     *data().mainCumberPoint = IntPoint(80, 186);

@@ -34,8 +34,8 @@ class PlayTest : public PlaySceneTest {
     scene = Maingame::scene();
     ASSERT_TRUE(scene);
     game = static_cast<Maingame*>(scene->children().front());
-    ASSERT_NE(game->cumberParent(), nullptr);
-    boss = game->cumberParent()->mainCumber();
+    ASSERT_NE(CumberParent::of(game), nullptr);
+    boss = CumberParent::of(game)->mainCumber();
     platform.director().runWithScene(scene.get());
     ASSERT_TRUE(platform.stepUntil([&] { return game->isTouchEnabled(); }, 400));
   }
@@ -110,7 +110,7 @@ TEST_F(PlayTest, ABulletOnTheDrawingCursorKillsItAndTheDeathRunsToTheResultScene
   game->zeph()->changeDirection(directionStop, directionStop);
   ASSERT_TRUE(platform.stepUntil([&] { return !game->zeph()->isMoving; }, 10));
   pf::Point at{static_cast<float>(2 * cursor().x - 1), static_cast<float>(2 * cursor().y - 1)};
-  MissileParent* mp = game->cumberParent()->missileParent();
+  MissileParent* mp = CumberParent::of(game)->missileParent();
   mp->addChild(AP_Missile0::create(at + pf::Point{-20, 0}, bulletPicture(2)));
   ASSERT_TRUE(platform.stepUntil([&] { return game->zeph()->isDying; }, 30));
   EXPECT_TRUE(data().isPlayOver);
@@ -140,7 +140,7 @@ TEST_F(PlayTest, ChapterOneStageOneBossWalksUntilItCatchesTheCursorAndTheResultS
 
 TEST_F(PlayTest, ABossOfChapterTwoChargesAndFiresUntilTheCursorDiesAndTheResultShows) {
   start(2, 3, 50);  // spin rings, aimed series, throws, a new minion
-  MissileParent* mp = game->cumberParent()->missileParent();
+  MissileParent* mp = CumberParent::of(game)->missileParent();
   int charged = 0, patterns = 0;
   auto watch = [&] {
     charged += mp->chargeArray->count() > 0;

@@ -73,7 +73,7 @@ class CrashPlay : public PlaySceneTest {
     game = static_cast<Maingame*>(scene->children().front());
     platform.director().runWithScene(scene.get());
     if (!platform.stepUntil([&] { return game->isTouchEnabled(); }, 400)) return false;
-    mp = game->cumberParent()->missileParent();
+    mp = CumberParent::of(game)->missileParent();
     pf::Ref<RandomSelector> none(new RandomSelector);
     none->release();
     none->denominator = 120;

@@ -41,7 +41,7 @@ TEST_F(MinionPlayTest, ASeededStageWithMinionsPlaysUntilItsEnd) {
   scene = Maingame::scene();
   ASSERT_TRUE(scene);
   auto* game = static_cast<Maingame*>(scene->children().front());
-  CumberParent* cp = game->cumberParent();
+  CumberParent* cp = CumberParent::of(game);
   ASSERT_NE(cp, nullptr);
   const int made = BalanceData::sharedInstance()->getSubCumberCnt(3, 2);
   ASSERT_GT(made, 0);

@@ -128,7 +128,7 @@ class DeathSceneTest : public SceneTest {
 
 TEST_F(DeathSceneTest, AfterTheStopTheSlashesRunTheCursorDiesTouchStaysOffAndThePlayEndsInTheResult) {
   startOnBox();
-  MissileParent* mp = game->cumberParent()->missileParent();
+  MissileParent* mp = CumberParent::of(game)->missileParent();
   ASSERT_NE(mp, nullptr);
   mp->dispatch(7, {200, 300});
   auto* scene = dynamic_cast<AP_Missile7*>(mp->deathPattern);

@@ -78,7 +78,7 @@ TEST_F(EffectsTest, SleepRingsComeEveryTwelveFramesUntilTheSecondAndFinishShrink
 }
 
 TEST_F(EffectsTest, ReversedControlsTurnTheSwipesRoundAndBack) {
-  MissileParent* mp = game->cumberParent()->missileParent();
+  MissileParent* mp = CumberParent::of(game)->missileParent();
   ASSERT_NE(mp, nullptr);
   mp->actionAP<33>();
   ASSERT_NE(zeph->chaosEffect, nullptr);

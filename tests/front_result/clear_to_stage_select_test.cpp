@@ -47,7 +47,7 @@ TEST_F(ClearedStage, ChapterOneStageOneGoesThroughTheClearShowAndTheResultBackTo
   ASSERT_TRUE(until([&] { return running<Maingame>() && running<Maingame>()->isTouchEnabled(); }, 400));
   Maingame* game = running<Maingame>();
   // The walking boss stands aside too: its shock waves would cut the scripted lines short.
-  MainCumber* boss = game->cumberParent()->mainCumber();
+  MainCumber* boss = CumberParent::of(game)->mainCumber();
   boss->stopMoving();
   boss->setPosition(159, 371);
   *GameData::sharedGameData()->mainCumberPoint = IntPoint(80, 186);

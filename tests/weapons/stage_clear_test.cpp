@@ -75,7 +75,7 @@ TEST_F(StageClearTest, VolleysFromCapturesBringTheBossToZeroAndClearTheStage) {
                                                       {"EP_subZephAttack", pf::sel(&AttackCounter::sub)}})));
 
   PlayUI* ui = game->playUI();
-  MissileParent* mp = game->cumberParent()->missileParent();
+  MissileParent* mp = CumberParent::of(game)->missileParent();
   ASSERT_NE(ui, nullptr);
   ASSERT_NE(mp, nullptr);
   const float life = ui->bossLife;

@@ -1,0 +1,6 @@
+#include "play/play_parts.h"
+
+PlayPartMakers& playPartMakers() {
+  static PlayPartMakers makers;
+  return makers;
+}
