@@ -101,9 +101,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::this_thread::yield();
   }
   world->platform.step();
-  // The worker has returned before the next run starts, and the server forgets the requests.
+  // The worker has returned before the next run starts, and the server and the host forget what
+  // they saw (kept across millions of runs, their records filled the memory).
   if (!pf::waitForDetachedThreads(std::chrono::seconds(5))) fault("a worker still runs", "");
   world->server->clearRequests();
+  world->platform.host().clearCalls();
 
   for (const auto* s : {&first, &second}) {
     const json& want = s == &first ? firstParam : secondParam;
