@@ -56,6 +56,9 @@ mkdir -p "$logs"
 flags() {
   case "$1" in
     server_reply) echo -detect_leaks=0 ;;
+    # play: a run reaches tens of thousands of features, and the entropic schedule re-weighs every
+    # one of them after each run (a third of the time); the plain schedule runs half as fast again.
+    play) echo -entropic=0 ;;
   esac
 }
 
