@@ -26,6 +26,7 @@ ShockWave* ShockWave::create(IntPoint cell, pf::Object* target, void (pf::Object
 bool ShockWave::myInit(IntPoint cell, pf::Object* target, void (pf::Object::*member)(int)) {
   gameData_ = GameData::sharedGameData();
   starter_ = {target, member};
+  keepStarter_ = target;
   isRemoving = false;
   if (!initWithFile("shock_wave.png", 29)) return false;
   radius = 0;
@@ -49,7 +50,9 @@ void ShockWave::ingSW(float) {
     return;
   }
   if (pf::distance(position(), enemy::cursorPoint()) < radius) {
-    enemy::killCursor(enemy::KillStyle::contact, starter_);
+    pf::Callback<int> fun = starter_;
+    if (auto* n = dynamic_cast<pf::Node*>(starter_.target); n && !n->isRunning()) fun = {};
+    enemy::killCursor(enemy::KillStyle::contact, fun);
     stop();
     return;
   }

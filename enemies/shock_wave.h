@@ -29,7 +29,10 @@ class ShockWave : public pf::SpriteBatch {
 
  private:
   GameData* gameData_ = nullptr;
+  // A minion can leave (caught, or with nowhere to go) while its wave grows: the wave keeps it
+  // alive, and a starter no longer on the stage shows nothing.
   pf::Callback<int> starter_;
+  pf::Ref<pf::Object> keepStarter_;
   std::vector<pf::Sprite*> rings_;  // children
 };
 

@@ -28,6 +28,7 @@ class WaveTest : public EnemyTest {
     sw = SW_Parent::create();
     ASSERT_NE(sw, nullptr);
     run(sw);
+    scene->addChild(starter.get());  // the starter stands on the stage, as a minion or the boss does
     rec->attachAround();
     ASSERT_TRUE(
         data().regBlock(HubBlock::SW, sw, {pf::sel(&SW_Parent::createSW), pf::sel(&SW_Parent::stopAllSW)}));
@@ -61,6 +62,15 @@ TEST_F(WaveTest, ACursorEightyPointsAwayDiesInTheWavesFifty1stFrame) {
   EXPECT_TRUE(rec->before("Main_allStopSchedule", "Zeph_startDieEffect"));
   EXPECT_EQ(starter->shown, (std::vector<int>{kEmotionFun}));
   EXPECT_EQ(loops(), 0);
+}
+
+TEST_F(WaveTest, AStarterThatLeftTheStageShowsNoFunButItsWaveStillKills) {
+  putCursor(IntPoint(60, 100));
+  touch(IntPoint(50, 100));
+  platform.step(3);
+  starter->removeFromParent(true);
+  ASSERT_TRUE(platform.stepUntil([&] { return killed(); }, 30));
+  EXPECT_TRUE(starter->shown.empty());
 }
 
 TEST_F(WaveTest, TheWaveMeasuresTheStraightDistance) {
@@ -118,23 +128,50 @@ TEST_F(WaveTest, AWaveGoesOnWhileTheCursorWalksBack) {
   ASSERT_TRUE(platform.stepUntil([&] { return killed(); }, 30));
 }
 
+// A still minion at (50, 50) whose wave starts at (51, 50), the cursor drawing at `cursor`.
+class MinionWaveTest : public MinionTest {
+ protected:
+  SubCumber* minionWave(IntPoint cursor) {
+    build();
+    sw = cp->missileParent()->shockWaves;
+    if (!sw ||
+        !data().regBlock(HubBlock::SW, sw, {pf::sel(&SW_Parent::createSW), pf::sel(&SW_Parent::stopAllSW)}))
+      return nullptr;
+    data().currentZephState = zephStateDrawing;
+    SubCumber* m = spawn(IntPoint(50, 50));
+    if (!m) return nullptr;
+    m->stopMoving();
+    putCursor(cursor);
+    data().communication("SW_createSW", IntPoint(51, 50), static_cast<pf::Object*>(m),
+                         static_cast<SelInt>(pf::sel(&SubCumber::showEmotion)));
+    return m;
+  }
+  bool killed() { return vrec->count("Zeph_startDieEffect") > 0; }
+
+  SW_Parent* sw = nullptr;
+};
+
 // The minion hands its own bubble to the wave.
-TEST_F(MinionTest, AMinionsWaveMakesThatMinionShowFun) {
-  build();
-  SW_Parent* sw = cp->missileParent()->shockWaves;
-  ASSERT_NE(sw, nullptr);
-  ASSERT_TRUE(
-      data().regBlock(HubBlock::SW, sw, {pf::sel(&SW_Parent::createSW), pf::sel(&SW_Parent::stopAllSW)}));
-  data().currentZephState = zephStateDrawing;
-  SubCumber* m = spawn(IntPoint(50, 50));
+TEST_F(MinionWaveTest, AMinionsWaveMakesThatMinionShowFun) {
+  SubCumber* m = minionWave(IntPoint(55, 50));
   ASSERT_NE(m, nullptr);
-  m->stopMoving();
-  putCursor(IntPoint(55, 50));
-  data().communication("SW_createSW", IntPoint(51, 50), static_cast<pf::Object*>(m),
-                       static_cast<SelInt>(pf::sel(&SubCumber::showEmotion)));
-  ASSERT_TRUE(platform.stepUntil([&] { return vrec->count("Zeph_startDieEffect") > 0; }, 30));
+  ASSERT_TRUE(platform.stepUntil([&] { return killed(); }, 30));
   ASSERT_NE(m->emotion, nullptr);
   EXPECT_EQ(m->emotion->type, kEmotionFun);
+}
+
+// Found by the play fuzzer: the minion left the play (nothing else held it) while its wave grew,
+// and the kill then called the freed minion.
+TEST_F(MinionWaveTest, AWaveOutlivesTheMinionThatStartedIt) {
+  SubCumber* m = minionWave(IntPoint(58, 50));
+  ASSERT_NE(m, nullptr);
+  platform.step(2);
+  m->selfRemove();  // as after its self-bomb: off the list and off the field
+  platform.step();  // the frame's release pool empties
+  ASSERT_TRUE(platform.stepUntil([&] { return killed(); }, 40));
+  EXPECT_EQ(sw->childCount(), 1u);  // the wave fades
+  platform.step(40);
+  EXPECT_EQ(sw->childCount(), 0u);
 }
 
 }  // namespace
