@@ -26,7 +26,10 @@ void FrontTest::SetUp() {
   provideStore();
   // The director is new: the client's completion pass must run on it.
   ASSERT_TRUE(startClient());
-  settle();  // a first launch's own "timestamp"
+  // The shared state's first launch asks for the server's time: its answer must be in before the
+  // case starts, or it lands in the middle of the case and makes the server's time valid again.
+  RaziDodeData::sharedInstance();
+  ASSERT_TRUE(settle());
   DataStorageHub* hub = DataStorageHub::sharedInstance();
   hub->screenScale = 1;
   hub->letterboxOffset = {0, 0};
